@@ -1,0 +1,35 @@
+# Entry points for people and CI; CMake and CTest do the work.
+BUILD      := build
+ASAN_BUILD := build-asan
+JOBS       ?= $(shell nproc)
+
+# Any sanitizer finding fails the test that hit it, with a stack to start from.
+SANITIZER_ENV := \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: setup build run test bench clean
+
+setup:
+	bash tools/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# make run ARGS="--scene MenuScene"
+run: build
+	./$(BUILD)/pennypen $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPENNY_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+
+bench: build
+	@if [ -x $(BUILD)/pennypen_bench ]; then ./$(BUILD)/pennypen_bench; \
+	else echo "bench: no benchmarks built (bench/ is empty or Google Benchmark is missing)"; fi
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace app {
+
+struct Options {
+  std::string scene = "Startup";  // logical name; the file loaded is <scene>_a
+  bool headless = false;
+  std::optional<int> frames{};  // run until quit when absent (headless: one frame)
+  glm::ivec2 size{1280, 720};
+  std::string dataDir{};  // "" → the user's data folder (headless: settings in memory only)
+  std::optional<std::uint32_t> seed{};
+  bool fullscreen = false;
+  bool help = false;
+
+  bool operator==(const Options&) const = default;
+};
+
+// Either options or one line naming what is wrong with the arguments.
+struct ParsedCommandLine {
+  std::optional<Options> options;
+  std::string error;
+};
+
+// `args` are the arguments after the program name. Values follow their option as the next
+// argument or after '=' ("--frames 3", "--frames=3").
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace app

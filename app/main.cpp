@@ -1,0 +1,21 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/app_loop.h"
+#include "app/command_line.h"
+
+int main(int argc, char** argv) {
+  const app::ParsedCommandLine parsed =
+      app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::cerr << "pennypen: " << parsed.error << '\n';
+    return 2;
+  }
+  const app::Options& options = *parsed.options;
+  if (options.help) {
+    std::cout << app::kUsage;
+    return 0;
+  }
+  return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
+}

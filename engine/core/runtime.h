@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/sequence.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+class PlatformServices;
+class Physics2D;
+class SceneManager;
+class ComponentRegistry;
+
+// The running engine: owns every scene object, runs the frame, and holds the per-app systems.
+// The most recently constructed runtime is the current one, used by the free helpers below,
+// and its platform becomes the current platform; both are restored when it is destroyed.
+class Runtime {
+ public:
+  explicit Runtime(PlatformServices& platform, std::string contentDir = PENNY_CONTENT_DIR);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  // A new live object, active, at the end of the roots or of `parent`'s children.
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  // A new inert object outside the loaded scenes (staged scenes, templates).
+  GameObject* CreateDetached(std::string name);
+  // Makes a detached tree live as the last root; its components wake as usual.
+  void AttachRoot(GameObject* detachedRoot);
+
+  // Destroys at the end of this frame (a GameObject with its subtree, or one component).
+  void Destroy(Object* target);
+  // Destroys at once: callbacks run now and searches no longer see it.
+  void DestroyImmediate(Object* target);
+  // Every live root that does not keep across loads, at once.
+  void DestroyLoadedScenes();
+
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
+  // First component of a type in the loaded scenes: roots in load order, depth first,
+  // components in attach order; only active objects unless asked otherwise.
+  template <class T> T* FindFirstObjectOfType(bool includeInactive = false) const {
+    for (GameObject* root : roots_)
+      if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* root : roots_) {
+      auto part = root->GetComponentsInChildren<T>(includeInactive);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+  // Object by path from a root ("Canvas/Panel/Button"), or the first active object of that
+  // name when there is no slash.
+  GameObject* Find(const std::string& pathOrName) const;
+
+  // One whole frame: pending scene load, input, fixed steps, Start, Update, sequences,
+  // LateUpdate, end-of-frame destruction.
+  void Frame(float deltaTime);
+
+  Clock& clock() { return clock_; }
+  Input& input() { return input_; }
+  SequenceScheduler& sequences() { return sequences_; }
+  Physics2D& physics() { return *physics_; }
+  SceneManager& scenes() { return *scenes_; }
+  ComponentRegistry& registry() { return *registry_; }
+  PlatformServices& platform() { return platform_; }
+
+  // Lifecycle plumbing used by GameObject and Component.
+  void OnComponentAdded(Component* component);
+  void OnActiveChanged(GameObject* object, bool wasActiveInHierarchy);
+  void OnEnabledChanged(Component* component);
+  void Reparent(GameObject* object, GameObject* newParent, bool worldPositionStays);
+  void SetSiblingIndex(GameObject* object, int index);
+
+ private:
+  enum class Stage { FixedUpdate, Update, LateUpdate };
+
+  void SetLive(GameObject* object, bool live);
+  void Activate(GameObject* object);
+  void Deactivate(GameObject* object);
+  void WakeComponent(Component* component);
+  void RunStarts();
+  void RunStage(Stage stage);
+  void CollectActive(GameObject* object, std::vector<Component*>& out) const;
+  void DestroyTree(GameObject* object);
+  void DestroyComponent(Component* component);
+  void Unlink(GameObject* object);
+  void FlushMarked();
+  void FreeGraveyard();
+
+  PlatformServices& platform_;
+  Runtime* previous_;
+  PlatformServices* previousPlatform_;
+  Clock clock_;
+  Input input_;
+  SequenceScheduler sequences_;
+  std::unique_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<Physics2D> physics_;
+  std::unique_ptr<SceneManager> scenes_;
+
+  std::vector<GameObject*> roots_;
+  std::unordered_set<GameObject*> allObjects_;  // owned, live or detached
+  std::vector<Ref<Object>> markedForDestroy_;
+  std::vector<GameObject*> deadObjects_;
+  std::vector<Component*> deadComponents_;
+  float fixedAccumulator_ = 0.0f;
+};
+
+// Shorthands on the current runtime for component code.
+inline void Destroy(Object* target) { Runtime::Current().Destroy(target); }
+inline void DestroyImmediate(Object* target) { Runtime::Current().DestroyImmediate(target); }
+template <class T> T* FindFirstObjectOfType(bool includeInactive = false) {
+  return Runtime::Current().FindFirstObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Runtime::Current().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+using Args = std::vector<std::string>;
+
+void PrintArgs(const Args& args, std::ostream* os) {
+  *os << "[";
+  for (const std::string& arg : args) *os << " '" << arg << "'";
+  *os << " ]";
+}
+
+struct GoodCase {
+  Args args;
+  Options expected;
+};
+void PrintTo(const GoodCase& c, std::ostream* os) { PrintArgs(c.args, os); }
+
+class CommandLineAccepts : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(CommandLineAccepts, GivesTheOptions) {
+  const ParsedCommandLine parsed = ParseCommandLine(GetParam().args);
+  ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+  EXPECT_EQ(*parsed.options, GetParam().expected);
+  EXPECT_EQ(parsed.error, "");
+}
+
+const GoodCase kGoodCases[] = {
+    {{}, {}},
+    {{"--scene", "MenuScene"}, {.scene = "MenuScene"}},
+    {{"--scene=Math_Add_level1"}, {.scene = "Math_Add_level1"}},
+    {{"--headless", "--frames", "3"}, {.headless = true, .frames = 3}},
+    {{"--frames", "1", "--frames=2147483647"}, {.frames = 2147483647}},
+    {{"--size", "800x600"}, {.size = {800, 600}}},
+    {{"--size=1x16384"}, {.size = {1, 16384}}},
+    {{"--data-dir", "/tmp/penny data"}, {.dataDir = "/tmp/penny data"}},
+    {{"--data-dir=a=b"}, {.dataDir = "a=b"}},
+    {{"--seed", "0"}, {.seed = 0u}},
+    {{"--seed", "4294967295"}, {.seed = 4294967295u}},
+    {{"--fullscreen", "--help"}, {.fullscreen = true, .help = true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineAccepts, testing::ValuesIn(kGoodCases));
+
+struct BadCase {
+  Args args;
+  std::string errorPart;  // the error names the problem
+};
+void PrintTo(const BadCase& c, std::ostream* os) { PrintArgs(c.args, os); }
+
+class CommandLineRejects : public testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineRejects, WithOneLineNamingTheProblem) {
+  const ParsedCommandLine parsed = ParseCommandLine(GetParam().args);
+  EXPECT_FALSE(parsed.options.has_value());
+  EXPECT_NE(parsed.error.find(GetParam().errorPart), std::string::npos) << parsed.error;
+  EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+}
+
+const BadCase kBadCases[] = {
+    {{"--bogus"}, "unknown argument '--bogus'"},
+    {{"MenuScene"}, "unknown argument 'MenuScene'"},
+    {{"-headless"}, "unknown argument '-headless'"},
+    {{"--headless", "--bogus=1"}, "unknown argument '--bogus=1'"},
+    {{"--scene"}, "--scene needs a value"},
+    {{"--headless", "--frames"}, "--frames needs a value"},
+    {{"--scene", "../../etc/passwd"}, "'../../etc/passwd' is not a scene name"},
+    {{"--scene="}, "'' is not a scene name"},
+    {{"--scene", "Menu Scene"}, "'Menu Scene' is not a scene name"},
+    {{"--frames", "0"}, "--frames: '0'"},
+    {{"--frames", "-3"}, "--frames: '-3'"},
+    {{"--frames", "3x"}, "--frames: '3x'"},
+    {{"--frames", "2147483648"}, "--frames: '2147483648'"},
+    {{"--frames", "--headless"}, "--frames: '--headless'"},
+    {{"--size", "800"}, "--size: '800'"},
+    {{"--size", "800x"}, "--size: '800x'"},
+    {{"--size", "x600"}, "--size: 'x600'"},
+    {{"--size", "0x600"}, "--size: '0x600'"},
+    {{"--size", "800x600x2"}, "--size: '800x600x2'"},
+    {{"--size", "16385x600"}, "--size: '16385x600'"},
+    {{"--seed", "-1"}, "--seed: '-1'"},
+    {{"--seed", "4294967296"}, "--seed: '4294967296'"},
+    {{"--data-dir="}, "--data-dir needs a folder"},
+    {{"--headless=yes"}, "--headless takes no value"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineRejects, testing::ValuesIn(kBadCases));
+
+}  // namespace
+}  // namespace app
