@@ -64,11 +64,16 @@ GameObject* Runtime::CreateDetached(std::string name) {
   return object;
 }
 
-void Runtime::AttachRoot(GameObject* detachedRoot) {
-  if (!detachedRoot || detachedRoot->live_ || detachedRoot->parent_ || detachedRoot->destroyed_) return;
-  roots_.push_back(detachedRoot);
-  SetLive(detachedRoot, true);
-  if (detachedRoot->activeInHierarchy()) Activate(detachedRoot);
+void Runtime::AttachRoots(const std::vector<GameObject*>& detachedRoots) {
+  std::vector<GameObject*> attached;
+  for (GameObject* root : detachedRoots) {
+    if (!root || root->live_ || root->parent_ || root->destroyed_) continue;
+    roots_.push_back(root);
+    SetLive(root, true);
+    attached.push_back(root);
+  }
+  for (GameObject* root : attached)
+    if (root->parent_ == nullptr && root->activeInHierarchy()) Activate(root);
 }
 
 void Runtime::Reparent(GameObject* object, GameObject* newParent, bool worldPositionStays) {
@@ -290,7 +295,6 @@ void Runtime::DestroyLoadedScenes() {
   const std::vector<GameObject*> roots = roots_;
   for (GameObject* root : roots)
     if (!root->keepAcrossLoads_) DestroyTree(root);
-  physics_->Reset();
 }
 
 GameObject* Runtime::Find(const std::string& pathOrName) const {

@@ -37,8 +37,10 @@ class Runtime {
   GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
   // A new inert object outside the loaded scenes (staged scenes, templates).
   GameObject* CreateDetached(std::string name);
-  // Makes a detached tree live as the last root; its components wake as usual.
-  void AttachRoot(GameObject* detachedRoot);
+  // Makes detached trees live as the last roots. All of them are in place before any component
+  // wakes, so an Awake can find objects of a later root of the same scene.
+  void AttachRoots(const std::vector<GameObject*>& detachedRoots);
+  void AttachRoot(GameObject* detachedRoot) { AttachRoots({detachedRoot}); }
 
   // Destroys at the end of this frame (a GameObject with its subtree, or one component).
   void Destroy(Object* target);

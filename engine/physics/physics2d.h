@@ -33,9 +33,6 @@ class Physics2D {
 
   // One fixed step: transforms to Box2D, the world step, moving bodies back to their transforms.
   void Step(float fixedDeltaTime);
-  // After the scenes are replaced. The colliders and bodies of the old scenes removed themselves
-  // with their objects; kept objects keep theirs.
-  void Reset() {}
 
   // The front-most collider containing the point, or null.
   Collider2D* OverlapPoint(const glm::vec2& worldPoint);

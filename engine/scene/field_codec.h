@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -81,10 +82,11 @@ struct FieldCodec<glm::quat> : CopyByValue {
 
 // By name, through the enum's EnumNames.
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> : CopyByValue {
   static bool Read(const nlohmann::json& value, E& out, FieldReader& reader) {
-    static_assert(requires { EnumNames<E>::values; }, "specialise EnumNames for this enum next to it");
+    static_assert(
+        requires { EnumNames<E>::values; }, "specialise EnumNames for this enum next to it");
     if (value.is_string())
       for (const EnumName<E>& entry : EnumNames<E>::values)
         if (value.get_ref<const std::string&>() == entry.name) {
@@ -92,13 +94,14 @@ struct FieldCodec<E> : CopyByValue {
           return true;
         }
     std::string names;
-    for (const EnumName<E>& entry : EnumNames<E>::values) names += std::string(names.empty() ? "" : ", ") + entry.name;
+    for (const EnumName<E>& entry : EnumNames<E>::values)
+      names += std::string(names.empty() ? "" : ", ") + entry.name;
     return reader.Fail("expected one of " + names);
   }
 };
 
 template <class T>
-  requires HasFieldCodec<T>
+requires HasFieldCodec<T>
 struct FieldCodec<std::vector<T>> {
   static bool Read(const nlohmann::json& value, std::vector<T>& out, FieldReader& reader) {
     if (!value.is_array()) return reader.Fail("expected an array");
@@ -136,7 +139,7 @@ struct FieldCodec<std::vector<T>> {
 // a component reference takes the first T on it. A clone's references into the cloned subtree are
 // moved to their counterparts; those to outside stay.
 template <class T>
-  requires std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>
+requires std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
   static bool Read(const nlohmann::json& value, Ref<T>& out, FieldReader& reader) {
     out = nullptr;

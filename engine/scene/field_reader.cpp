@@ -67,7 +67,7 @@ bool ParseReference(const nlohmann::json& value, ReferenceSpec& spec, FieldReade
   }
   if (!value.is_object()) return reader.Fail(kReferenceForms);
   for (const auto& [key, part] : value.items()) {
-    std::string* target = key == "object" ? &spec.object
+    std::string* target = key == "object"   ? &spec.object
                           : key == "prefab" ? &spec.prefab
                           : key == "type"   ? &spec.component
                                             : nullptr;

@@ -30,7 +30,8 @@ class FieldReader {
   // Assigns a resolved reference; returns what is wrong with the target, or "".
   using Assign = std::function<std::string(GameObject* object, Component* component)>;
   // Finds what a spec names; returns the problem, or "".
-  using Resolver = std::function<std::string(const ReferenceSpec& spec, GameObject*& object, Component*& component)>;
+  using Resolver =
+      std::function<std::string(const ReferenceSpec& spec, GameObject*& object, Component*& component)>;
 
   explicit FieldReader(const ComponentRegistry& registry) : registry_(registry) {}
 

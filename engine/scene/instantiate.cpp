@@ -52,7 +52,8 @@ GameObject* CopyTree(GameObject* original, CloneMap& map, std::vector<ComponentC
 }
 
 // Local values that put `clone` at a world pose under `parent`.
-void PlaceInWorld(GameObject* clone, Transform* parent, const glm::vec3& position, const glm::quat& rotation) {
+void PlaceInWorld(GameObject* clone, Transform* parent, const glm::vec3& position,
+                  const glm::quat& rotation) {
   Transform* t = clone->transform();
   t->localPosition = parent ? parent->InverseTransformPoint(position) : position;
   t->localRotation = parent ? glm::normalize(glm::inverse(parent->rotation()) * rotation) : rotation;
@@ -87,7 +88,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
     const glm::vec3 worldScale = from->lossyScale();
     const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
     for (int i = 0; i < 3; ++i)
-      clone->transform()->localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+      clone->transform()->localScale[i] =
+          parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
   }
   Attach(clone, parent);
   return clone;

@@ -17,8 +17,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kEntryKeys[] = {"name",     "prefab",     "id",       "active",   "keepAcrossLoads",
-                                  "position", "rotation",   "scale",    "components", "children",
+const char* const kEntryKeys[] = {"name",     "prefab",   "id",    "active",     "keepAcrossLoads",
+                                  "position", "rotation", "scale", "components", "children",
                                   "overrides"};
 
 bool IsEntryKey(const std::string& key) {
@@ -66,14 +66,18 @@ bool SceneLoader::ReadFile(const std::string& path, json& out) {
   try {
     out = json::parse(in);
   } catch (const json::parse_error& e) {
-    return Fail(path + ": malformed JSON: " + e.what());
+    // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where.
+    const std::string what = e.what();
+    const std::size_t tag = what.find("] ");
+    return Fail(path + ": malformed JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
   }
   if (!out.is_object()) return Fail(path + ": expected a JSON object at the top");
   return true;
 }
 
 LoadResult SceneLoader::Finish(bool ok) {
-  if (ok && !reader_.ResolveDeferred([this](const ReferenceSpec& spec, GameObject*& object, Component*& component) {
+  if (ok &&
+      !reader_.ResolveDeferred([this](const ReferenceSpec& spec, GameObject*& object, Component*& component) {
         return Resolve(spec, object, component);
       }))
     ok = Fail(reader_.error());
@@ -236,7 +240,8 @@ bool SceneLoader::ApplyComponents(GameObject* object, const json& list) {
   // What the object already has (a prefab copy's components), by type, to be set rather than added.
   std::map<std::string, std::vector<Component*>> existing;
   for (Component* component : object->components())
-    if (const ComponentType* type = registry_.Find(typeid(*component))) existing[type->name].push_back(component);
+    if (const ComponentType* type = registry_.Find(typeid(*component)))
+      existing[type->name].push_back(component);
   std::map<std::string, std::size_t> seen;
   for (const json& entry : list) {
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
@@ -271,7 +276,8 @@ bool SceneLoader::ApplyComponentFields(GameObject* object, Component* component,
   return true;
 }
 
-Component* SceneLoader::FindComponent(GameObject* object, const std::string& key, std::string& problem) const {
+Component* SceneLoader::FindComponent(GameObject* object, const std::string& key,
+                                      std::string& problem) const {
   const auto [typeName, index] = SplitComponentKey(key);
   const ComponentType* type = registry_.Find(typeName);
   if (!type) {
@@ -285,7 +291,7 @@ Component* SceneLoader::FindComponent(GameObject* object, const std::string& key
   int seen = 0;
   for (Component* component : object->components())
     if (std::type_index(typeid(*component)) == type->type && ++seen == index) return component;
-  problem = "object \"" + object->Path() + "\" has no component \"" + key + "\"";
+  problem = "no component \"" + key + "\"";
   return nullptr;
 }
 
@@ -296,7 +302,8 @@ GameObject* SceneLoader::FindPath(GameObject* base, const std::string& path) con
   while (start <= path.size()) {
     const std::size_t slash = std::min(path.find('/', start), path.size());
     const std::string part = path.substr(start, slash - start);
-    const auto it = std::find_if(level->begin(), level->end(), [&part](GameObject* o) { return o->name == part; });
+    const auto it =
+        std::find_if(level->begin(), level->end(), [&part](GameObject* o) { return o->name == part; });
     if (it == level->end()) return nullptr;
     found = *it;
     level = &found->children();
@@ -311,11 +318,11 @@ std::string SceneLoader::Resolve(const ReferenceSpec& spec, GameObject*& object,
     if (!loaded) return "prefab \"" + spec.prefab + "\": " + loaded.error;
   } else if (spec.object[0] == '#') {
     const auto it = ids_.find(spec.object.substr(1));
-    if (it == ids_.end()) return "no object has id \"" + spec.object.substr(1) + "\"";
+    if (it == ids_.end()) return "no object has this id";
     object = it->second;
   } else {
     object = FindPath(nullptr, spec.object);
-    if (!object) return "no object \"" + spec.object + "\"";
+    if (!object) return "no such object";
   }
   if (spec.component.empty()) return "";
   std::string problem;

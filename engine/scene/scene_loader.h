@@ -1,15 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/scene/field_reader.h"
-#include "engine/scene/scene_manager.h"
-
 // Scene files: content/scenes/<Name>.json
 //
 //   {
@@ -34,18 +24,29 @@
 // The k-th entry of a type in "components" sets the fields of the object's k-th component of that
 // type when it already has one (a prefab copy), and adds a component otherwise.
 //
-// PATCH: the keys of OBJECT but "prefab", plus component keys: "Camera": {fields}, or
-// "BoxCollider2D#2": {fields} for the second of a type. "components" and "children" add.
+// PATCH: the keys of OBJECT but "prefab" ("children" are added), plus component keys:
+// "Camera": {fields}, or "BoxCollider2D#2": {fields} for the second of a type.
 //
 // Field values: numbers, true/false, strings, arrays for vectors and lists, Euler degrees for
 // rotations, [r, g, b, a] or "#RRGGBB"/"#RRGGBBAA" for colours, enum values by name.
 // References: "Path/From/Root" or "#id" for an object (a component field takes the first
 // component of its type there), "Path:Type" or {"object": "...", "type": "Type"} for a
 // component, {"prefab": "Name"} for a prefab's template, null for none. They resolve once the
-// whole file is built, so they may point forward.
+// whole file is built, so they may point forward. Anything unknown, mistyped or dangling is an
+// error: nothing is guessed.
 //
 // Prefab files, content/prefabs/<Name>.json, hold one OBJECT (its name defaults to the prefab's);
 // their paths and ids are their own.
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/scene/field_reader.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 

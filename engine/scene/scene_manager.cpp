@@ -16,16 +16,15 @@ SceneManager::~SceneManager() = default;
 
 LoadResult SceneManager::LoadNow(const std::string& sceneName) {
   std::vector<GameObject*> roots;
-  SceneLoader loader(runtime_, contentDir_, [this](const std::string& name, GameObject*& root) {
-    return LoadPrefab(name, root);
-  });
+  SceneLoader loader(runtime_, contentDir_,
+                     [this](const std::string& name, GameObject*& root) { return LoadPrefab(name, root); });
   LoadResult result = loader.BuildScene(sceneName, roots);
   if (!result) {
     Log("scene \"" + sceneName + "\" not loaded, the current scene stays: " + result.error);
     return result;
   }
   runtime_.DestroyLoadedScenes();
-  for (GameObject* root : roots) runtime_.AttachRoot(root);
+  runtime_.AttachRoots(roots);
   activeSceneName_ = sceneName;
   return result;
 }
@@ -68,9 +67,8 @@ LoadResult SceneManager::LoadPrefab(const std::string& name, GameObject*& templa
   if (std::find(prefabsLoading_.begin(), prefabsLoading_.end(), name) != prefabsLoading_.end())
     return {false, contentDir_ + "/prefabs/" + name + ".json: the prefab contains itself"};
   prefabsLoading_.push_back(name);
-  SceneLoader loader(runtime_, contentDir_, [this](const std::string& inner, GameObject*& root) {
-    return LoadPrefab(inner, root);
-  });
+  SceneLoader loader(runtime_, contentDir_,
+                     [this](const std::string& inner, GameObject*& root) { return LoadPrefab(inner, root); });
   GameObject* root = nullptr;
   LoadResult result = loader.BuildPrefab(name, root);
   prefabsLoading_.pop_back();

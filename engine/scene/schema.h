@@ -4,8 +4,6 @@
 #include <string>
 #include <type_traits>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/component.h"
 #include "engine/scene/field_codec.h"
 

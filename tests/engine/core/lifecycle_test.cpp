@@ -195,3 +195,26 @@ TEST_F(LifecycleTest, LookupsInChildrenAndParents) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+class Seeker : public Component {
+ public:
+  Recorder* found = nullptr;
+  void Awake() override { found = gameObject()->runtime()->FindFirstObjectOfType<Recorder>(); }
+};
+
+TEST_F(LifecycleTest, AttachedRootsAreAllInPlaceBeforeAnyWakes) {
+  GameObject* first = runtime.CreateDetached("first");
+  auto* seeker = first->AddComponent<Seeker>();
+  GameObject* second = runtime.CreateDetached("second");
+  auto* target = second->AddComponent<Recorder>(&log, "t");
+  EXPECT_TRUE(log.empty()) << "detached objects are inert";
+  runtime.AttachRoots({first, second});
+  EXPECT_EQ(seeker->found, target);
+  EXPECT_EQ(log, (Log{"t:Awake", "t:OnEnable"}));
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/engine_components.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/schema.h"
 
@@ -92,6 +93,7 @@ class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {
     platform.SetQuiet(true);
+    RegisterEngineComponents(runtime.registry());
     runtime.registry().Register<Probe>("Probe");
     runtime.registry().Register<Marker>("Marker");
     Probe::awakened = 0;
