@@ -12,6 +12,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/scene_manager.h"
+#include "tracing/register_components.h"
 
 namespace app {
 namespace {
@@ -20,6 +21,7 @@ constexpr float kHeadlessStep = 1.0f / 30.0f;
 
 void Start(engine::Runtime& runtime, const Options& options) {
   engine::RegisterEngineComponents(runtime.registry());
+  penny::RegisterTracingComponents(runtime.registry());
   if (options.seed) engine::Random::InitState(*options.seed);
   // The loader has logged what is wrong; the app goes on with nothing loaded.
   if (!runtime.scenes().LoadNow(options.scene + "_a"))
