@@ -9,13 +9,6 @@
 
 namespace penny::proof {
 
-float DistanceToSegment(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b) {
-  const glm::vec2 ab = b - a;
-  const float lengthSquared = glm::dot(ab, ab);
-  const float t = lengthSquared > 0.0f ? std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
-  return glm::distance(p, a + t * ab);
-}
-
 namespace {
 
 // Signed distance from an edge's line, positive on the side away from `inside`.
@@ -70,34 +63,26 @@ void Canvas::Polyline(const std::vector<glm::vec2>& points, float width, const g
     high = glm::max(high, p);
   }
   Mask mask = MaskFor(low - glm::vec2(radius + 1.0f), high + glm::vec2(radius + 1.0f));
-  const int w = mask.x1 - mask.x0;
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const glm::vec2 a = points[i], b = points[i + 1];
-    const int x0 = std::max(mask.x0, static_cast<int>(std::floor(std::min(a.x, b.x) - radius - 1.0f)));
-    const int x1 = std::min(mask.x1, static_cast<int>(std::ceil(std::max(a.x, b.x) + radius + 1.0f)));
-    const int y0 = std::max(mask.y0, static_cast<int>(std::floor(std::min(a.y, b.y) - radius - 1.0f)));
-    const int y1 = std::min(mask.y1, static_cast<int>(std::ceil(std::max(a.y, b.y) + radius + 1.0f)));
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const glm::vec2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-        const float c = std::clamp(radius - DistanceToSegment(centre, a, b) + 0.5f, 0.0f, 1.0f);
-        float& cell = mask.coverage[static_cast<std::size_t>((y - mask.y0) * w + (x - mask.x0))];
-        cell = std::max(cell, c);
-      }
-  }
+  StrokeDistanceField field(mask.x0, mask.y0, mask.x1, mask.y1);
+  field.AddPolyline(points, radius);
+  Cover(mask, field, radius);
   Composite(mask, colour, opacity);
 }
 
 void Canvas::Disc(const glm::vec2& centre, float radius, const glm::vec3& colour, float opacity) {
   Mask mask = MaskFor(centre - glm::vec2(radius + 1.0f), centre + glm::vec2(radius + 1.0f));
+  StrokeDistanceField field(mask.x0, mask.y0, mask.x1, mask.y1);
+  field.AddPoint(centre, radius);
+  Cover(mask, field, radius);
+  Composite(mask, colour, opacity);
+}
+
+void Canvas::Cover(Mask& mask, const StrokeDistanceField& field, float radius) {
   const int w = mask.x1 - mask.x0;
   for (int y = mask.y0; y < mask.y1; ++y)
-    for (int x = mask.x0; x < mask.x1; ++x) {
-      const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    for (int x = mask.x0; x < mask.x1; ++x)
       mask.coverage[static_cast<std::size_t>((y - mask.y0) * w + (x - mask.x0))] =
-          std::clamp(radius - glm::distance(p, centre) + 0.5f, 0.0f, 1.0f);
-    }
-  Composite(mask, colour, opacity);
+          PenCoverage(field.At(x, y), radius);
 }
 
 void Canvas::Triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec3& colour) {

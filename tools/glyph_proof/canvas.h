@@ -6,9 +6,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-namespace penny::proof {
+#include "tracing/glyph_raster.h"
 
-float DistanceToSegment(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b);
+namespace penny::proof {
 
 // An RGB picture drawn on the CPU with antialiased shapes, each shape laid over what is there with
 // its coverage, so that a thick polyline does not darken where its segments meet. Coordinates are
@@ -35,6 +35,8 @@ class Canvas {
     std::vector<float> coverage;
   };
   Mask MaskFor(glm::vec2 low, glm::vec2 high) const;
+  // The pen's coverage of every pixel of the mask.
+  static void Cover(Mask& mask, const penny::StrokeDistanceField& field, float radius);
   void Composite(const Mask& mask, const glm::vec3& colour, float opacity);
 
   int width_;

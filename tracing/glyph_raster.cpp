@@ -1,0 +1,103 @@
+#include "tracing/glyph_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+namespace penny {
+
+float DistanceToSegment(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b) {
+  const glm::vec2 ab = b - a;
+  const float lengthSquared = glm::dot(ab, ab);
+  const float t = lengthSquared > 0.0f ? std::clamp(glm::dot(p - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  return glm::distance(p, a + t * ab);
+}
+
+StrokeDistanceField::StrokeDistanceField(int x0, int y0, int x1, int y1)
+    : x0_(x0), y0_(y0), x1_(std::max(x0, x1)), y1_(std::max(y0, y1)) {
+  squared_.assign(static_cast<std::size_t>(x1_ - x0_) * static_cast<std::size_t>(y1_ - y0_), kFar);
+}
+
+void StrokeDistanceField::AddSegment(const glm::vec2& a, const glm::vec2& b, float reach) {
+  // Row by row over the capsule within reach (and a pixel), not its whole bounding box: long
+  // slanted lines would otherwise measure mostly empty paper.
+  const float r = reach + 1.0f;
+  const glm::vec2 along = b - a;
+  const float length = glm::length(along);
+  const float inverseSquared = length > 0.0f ? 1.0f / (length * length) : 0.0f;
+  const glm::vec2 n = length > 0.0f ? glm::vec2(-along.y, along.x) * (r / length) : glm::vec2(0.0f);
+  const glm::vec2 corners[4] = {a + n, b + n, b - n, a - n};
+  const int rowLow = std::max(y0_, static_cast<int>(std::floor(std::min(a.y, b.y) - r)));
+  const int rowHigh = std::min(y1_, static_cast<int>(std::ceil(std::max(a.y, b.y) + r)));
+  const int w = x1_ - x0_;
+  for (int y = rowLow; y < rowHigh; ++y) {
+    const float yc = static_cast<float>(y) + 0.5f;
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    auto take = [&](float x) {
+      low = std::min(low, x);
+      high = std::max(high, x);
+    };
+    for (const glm::vec2& end : {a, b}) {
+      const float dy = yc - end.y;
+      if (std::abs(dy) > r) continue;
+      const float half = std::sqrt(r * r - dy * dy);
+      take(end.x - half);
+      take(end.x + half);
+    }
+    for (int i = 0; i < 4; ++i) {
+      const glm::vec2 p = corners[i], q = corners[(i + 1) % 4];
+      if (p.y == q.y || yc < std::min(p.y, q.y) || yc > std::max(p.y, q.y)) continue;
+      take(p.x + (yc - p.y) / (q.y - p.y) * (q.x - p.x));
+    }
+    if (low > high) continue;
+    const int xLow = std::max(x0_, static_cast<int>(std::floor(low - 0.5f)));
+    const int xHigh = std::min(x1_, static_cast<int>(std::ceil(high - 0.5f)) + 1);
+    float* row = squared_.data() + static_cast<std::size_t>((y - y0_) * w);
+    for (int x = xLow; x < xHigh; ++x) {
+      const glm::vec2 centre(static_cast<float>(x) + 0.5f, yc);
+      const float t = std::clamp(glm::dot(centre - a, along) * inverseSquared, 0.0f, 1.0f);
+      const glm::vec2 away = centre - (a + t * along);
+      row[x - x0_] = std::min(row[x - x0_], glm::dot(away, away));
+    }
+  }
+}
+
+void StrokeDistanceField::AddPoint(const glm::vec2& p, float reach) { AddSegment(p, p, reach); }
+
+void StrokeDistanceField::AddPolyline(const std::vector<glm::vec2>& points, float reach) {
+  if (points.size() == 1) AddPoint(points.front(), reach);
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) AddSegment(points[i], points[i + 1], reach);
+}
+
+std::vector<std::vector<glm::vec2>> DashPieces(const std::vector<glm::vec2>& points, float dash, float gap) {
+  if (points.size() < 2 || !(dash > 0.0f) || !(gap > 0.0f)) return {points};
+  std::vector<std::vector<glm::vec2>> pieces;
+  float travelled = 0.0f;  // length of the path before points[i]
+  std::vector<glm::vec2> piece{points.front()};
+  bool drawing = true;
+  float nextChange = dash;  // where the pen next lifts or lands
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const glm::vec2 a = points[i], b = points[i + 1];
+    const float length = glm::distance(a, b);
+    while (nextChange < travelled + length) {
+      const glm::vec2 at = a + (b - a) * ((nextChange - travelled) / length);
+      if (drawing) {
+        piece.push_back(at);
+        pieces.push_back(std::move(piece));
+        piece.clear();
+      } else {
+        piece = {at};
+      }
+      drawing = !drawing;
+      nextChange += drawing ? dash : gap;
+    }
+    if (drawing) piece.push_back(b);
+    travelled += length;
+  }
+  if (drawing && !piece.empty()) pieces.push_back(std::move(piece));
+  return pieces;
+}
+
+}  // namespace penny
