@@ -29,7 +29,7 @@ class FieldReader {
  public:
   // Assigns a resolved reference; returns what is wrong with the target, or "".
   using Assign = std::function<std::string(GameObject* object, Component* component)>;
-  // Finds what a spec names; returns the problem, or "".
+  // Finds the object or component a reference names; returns the problem, or "".
   using Resolver =
       std::function<std::string(const ReferenceSpec& spec, GameObject*& object, Component*& component)>;
 
