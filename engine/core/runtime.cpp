@@ -39,11 +39,13 @@ Runtime::~Runtime() {
   allObjects_.clear();
   scenes_.reset();
   physics_.reset();
+  while (!services_.empty()) services_.pop_back();
   if (current == this) current = previous_;
   if (CurrentPlatform() == &platform_) SetCurrentPlatform(previousPlatform_);
 }
 
 Runtime& Runtime::Current() { return *current; }
+const std::string& Runtime::contentDir() const { return scenes_->contentDir(); }
 bool Runtime::HasCurrent() { return current != nullptr; }
 
 GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {

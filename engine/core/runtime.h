@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -81,6 +83,18 @@ class Runtime {
   SceneManager& scenes() { return *scenes_; }
   ComponentRegistry& registry() { return *registry_; }
   PlatformServices& platform() { return platform_; }
+  const std::string& contentDir() const;
+
+  // A per-runtime system of the engine (asset caches, the audio mixer link), made on first use
+  // with `T(Runtime&)` and destroyed with the runtime, after every scene object, latest first.
+  template <class T> T& Service() {
+    for (auto& [type, service] : services_)
+      if (type == std::type_index(typeid(T))) return static_cast<ServiceHolder<T>&>(*service).value;
+    auto holder = std::make_unique<ServiceHolder<T>>(*this);
+    T& value = holder->value;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(holder));
+    return value;
+  }
 
   // Lifecycle plumbing used by GameObject and Component.
   void OnComponentAdded(Component* component);
@@ -91,6 +105,14 @@ class Runtime {
 
  private:
   enum class Stage { FixedUpdate, Update, LateUpdate };
+
+  struct ServiceBase {
+    virtual ~ServiceBase() = default;
+  };
+  template <class T> struct ServiceHolder : ServiceBase {
+    explicit ServiceHolder(Runtime& runtime) : value(runtime) {}
+    T value;
+  };
 
   void SetLive(GameObject* object, bool live);
   void Activate(GameObject* object);
@@ -114,6 +136,7 @@ class Runtime {
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<ServiceBase>>> services_;
 
   std::vector<GameObject*> roots_;
   std::unordered_set<GameObject*> allObjects_;  // owned, live or detached

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Schema;
+class RenderContext;
 
 // An axis-aligned box in world space.
 struct Bounds {
@@ -29,6 +30,8 @@ class Renderer : public Component {
 
   // What it covers in world space, where its object is now.
   virtual Bounds bounds() const = 0;
+  // Emits its triangles; called back to front in the draw order, only when enabled and active.
+  virtual void Draw(RenderContext& context) const = 0;
 };
 
 }  // namespace engine

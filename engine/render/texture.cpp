@@ -4,12 +4,16 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+std::uint64_t nextTextureId = 1;
+}  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       format_(format),
-      pixels_(static_cast<std::size_t>(width_) * height_, Color32(0)) {}
+      pixels_(static_cast<std::size_t>(width_) * height_, Color32(0)),
+      id_(nextTextureId++) {}
 
 Color32 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color32(0);

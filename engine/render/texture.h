@@ -31,6 +31,8 @@ class Texture {
 
   void Apply() { ++version_; }
   std::uint64_t version() const { return version_; }
+  // Unique for the process: GPU caches key on it, never on the address.
+  std::uint64_t id() const { return id_; }
 
  private:
   int width_;
@@ -38,6 +40,7 @@ class Texture {
   TextureFormat format_;
   std::vector<Color32> pixels_;
   std::uint64_t version_ = 0;
+  std::uint64_t id_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ namespace engine {
 class OrderOnlyRenderer : public Renderer {
  public:
   Bounds bounds() const override { return {transform()->position(), glm::vec3(0.0f)}; }
+  void Draw(RenderContext&) const override {}
 };
 
 // A runtime over a quiet headless platform, with helpers to lay out objects in code.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/texture.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Runtime;
+
+// Draws the runtime's scene through the main camera onto an SDL renderer: the camera's
+// background inside its viewport rectangle, black outside it, then every active, enabled
+// Renderer back to front in the draw order. The same renderer serves the window and, over an
+// SDL software renderer, headless screenshots, so a scene gives the same pixels in tests.
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(SDL_Renderer* target);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  void Render(Runtime& runtime, glm::ivec2 screenSize);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// An offscreen software target of a fixed size, for headless frames, screenshots and tests.
+class OffscreenTarget {
+ public:
+  explicit OffscreenTarget(glm::ivec2 size);
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  glm::ivec2 size() const { return size_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  // Pixel at (x, y) from the bottom-left.
+  Color32 PixelAt(int x, int y) const;
+  // False, with the reason in `error`, when the file cannot be written.
+  bool SavePNG(const std::string& path, std::string& error) const;
+
+ private:
+  glm::ivec2 size_;
+  struct SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace engine
