@@ -1,0 +1,36 @@
+#include "engine/assets/asset_path.h"
+
+#include <filesystem>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+namespace {
+
+bool IsSafeRelative(const std::string& path) {
+  if (path.empty()) return false;
+  const std::filesystem::path p(path);
+  if (p.is_absolute() || p.has_root_name()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+}  // namespace
+
+const std::string& GeneratedAssetDir() {
+  static const std::string dir = PENNY_GENERATED_DIR;
+  return dir;
+}
+
+std::optional<std::string> ResolveAssetPath(const Runtime& runtime, const std::string& path) {
+  if (!IsSafeRelative(path)) return std::nullopt;
+  for (const std::string& root : {runtime.contentDir(), GeneratedAssetDir()}) {
+    std::error_code error;
+    const std::filesystem::path candidate = std::filesystem::path(root) / path;
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine
