@@ -90,12 +90,13 @@ void GlyphPictures::Adopt(StrokeFont font, const std::string& fontName) {
 const Glyph* GlyphPictures::Usable(char glyph) const { return usable_ ? font_.Find(glyph) : nullptr; }
 
 std::shared_ptr<engine::Sprite> GlyphPictures::Get(char glyph, GlyphPictureKind kind, GlyphLayout layout) {
-  std::shared_ptr<engine::Sprite>& cached = cache_[Key{glyph, kind, layout}];
-  if (cached == nullptr) {
-    const Glyph* found = Usable(glyph);
-    cached = found != nullptr ? Render(*found, kind, layout) : EmptySprite();
-  }
-  return cached;
+  const Key key{glyph, kind, layout};
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (const Glyph* found = Usable(glyph))
+    Render(*found, kind, layout);
+  else
+    cache_[key] = EmptySprite();
+  return cache_[key];
 }
 
 std::optional<glm::vec2> GlyphPictures::ToSpriteLocal(char glyph, GlyphLayout layout,
@@ -129,16 +130,17 @@ GlyphPictures::Frame GlyphPictures::FrameOf(const Glyph& glyph, GlyphLayout layo
   return frame;
 }
 
-std::shared_ptr<engine::Sprite> GlyphPictures::Render(const Glyph& glyph, GlyphPictureKind kind,
-                                                      GlyphLayout layout) const {
+void GlyphPictures::Render(const Glyph& glyph, GlyphPictureKind kind, GlyphLayout layout) {
   const Frame frame = FrameOf(glyph, layout);
   const int width = static_cast<int>(std::ceil(frame.size.x * kTexelsPerFontUnit));
   const int height = static_cast<int>(std::ceil(frame.size.y * kTexelsPerFontUnit));
 
   const float pen = 0.5f * font_.metrics.strokeWidth * kTexelsPerFontUnit;
   const float ring = 0.5f * kOutlineWidth * kTexelsPerFontUnit;
-  const float radius = kind == GlyphPictureKind::Dashed ? 0.5f * kDashWidth * kTexelsPerFontUnit : pen;
-  const float reach = kind == GlyphPictureKind::Outline ? pen + ring : radius;
+  const bool dashed = kind == GlyphPictureKind::Dashed;
+  const float dashRadius = 0.5f * kDashWidth * kTexelsPerFontUnit;
+  // Fill and outline read one field (the outline's reach covers the fill), so both come together.
+  const float reach = dashed ? dashRadius : pen + ring;
 
   // Only the ink's neighbourhood is measured; the texture starts transparent.
   std::vector<std::vector<glm::vec2>> lines = CentreLines(glyph);
@@ -156,7 +158,7 @@ std::shared_ptr<engine::Sprite> GlyphPictures::Render(const Glyph& glyph, GlyphP
                             std::min(width, static_cast<int>(std::ceil(high.x + margin))),
                             std::min(height, static_cast<int>(std::ceil(high.y + margin))));
   for (const std::vector<glm::vec2>& line : lines) {
-    if (kind != GlyphPictureKind::Dashed) {
+    if (!dashed) {
       field.AddPolyline(line, reach);
       continue;
     }
@@ -165,26 +167,34 @@ std::shared_ptr<engine::Sprite> GlyphPictures::Render(const Glyph& glyph, GlyphP
       field.AddPolyline(piece, reach);
   }
 
-  auto texture = std::make_shared<engine::Texture>(width, height);
-  std::vector<engine::Color32>& pixels = texture->pixels();
-  for (int y = field.y0(); y < field.y1(); ++y)
-    for (int x = field.x0(); x < field.x1(); ++x) {
-      const float d = field.At(x, y);
-      if (d > reach + 1.0f) continue;
-      const float coverage =
-          kind == GlyphPictureKind::Outline ? EdgeCoverage(d, pen, ring) : PenCoverage(d, radius);
-      if (coverage > 0.0f)
-        pixels[static_cast<std::size_t>(y * width + x)] =
-            engine::Color32(255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f));
-    }
-  texture->Apply();
-
-  auto sprite = std::make_shared<engine::Sprite>();
-  sprite->texture = std::move(texture);
-  sprite->rect = {0.0f, 0.0f, frame.size * kLogicalPixelsPerFontUnit};
-  sprite->pivot = (frame.pivot - frame.origin) * kLogicalPixelsPerFontUnit;
-  sprite->pixelsPerUnit = kPixelsPerUnit;
-  return sprite;
+  auto picture = [&](GlyphPictureKind made, auto coverageAt) {
+    auto texture = std::make_shared<engine::Texture>(width, height);
+    std::vector<engine::Color32>& pixels = texture->pixels();
+    for (int y = field.y0(); y < field.y1(); ++y)
+      for (int x = field.x0(); x < field.x1(); ++x) {
+        const float d = field.At(x, y);
+        if (d > reach + 1.0f) continue;
+        const float coverage = coverageAt(d);
+        if (coverage > 0.0f)
+          pixels[static_cast<std::size_t>(y * width + x)] =
+              engine::Color32(255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f));
+      }
+    texture->Apply();
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = std::move(texture);
+    sprite->rect = {0.0f, 0.0f, frame.size * kLogicalPixelsPerFontUnit};
+    sprite->pivot = (frame.pivot - frame.origin) * kLogicalPixelsPerFontUnit;
+    sprite->pixelsPerUnit = kPixelsPerUnit;
+    sprite->texelsPerPixel = static_cast<float>(kTexelsPerLogicalPixel);
+    sprite->name = std::string("glyph ") + glyph.character;
+    cache_[Key{glyph.character, made, layout}] = std::move(sprite);
+  };
+  if (dashed) {
+    picture(GlyphPictureKind::Dashed, [&](float d) { return PenCoverage(d, dashRadius); });
+    return;
+  }
+  picture(GlyphPictureKind::Fill, [&](float d) { return PenCoverage(d, pen); });
+  picture(GlyphPictureKind::Outline, [&](float d) { return EdgeCoverage(d, pen, ring); });
 }
 
 }  // namespace penny

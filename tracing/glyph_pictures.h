@@ -81,7 +81,8 @@ class GlyphPictures {
   // The glyph when the font is fit and has it.
   const Glyph* Usable(char glyph) const;
   Frame FrameOf(const Glyph& glyph, GlyphLayout layout) const;
-  std::shared_ptr<engine::Sprite> Render(const Glyph& glyph, GlyphPictureKind kind, GlyphLayout layout) const;
+  // Renders the picture of `kind` into the cache, and its fill or outline sibling with it.
+  void Render(const Glyph& glyph, GlyphPictureKind kind, GlyphLayout layout);
 
   StrokeFont font_;
   bool usable_ = false;

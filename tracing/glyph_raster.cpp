@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -20,17 +21,29 @@ StrokeDistanceField::StrokeDistanceField(int x0, int y0, int x1, int y1)
   squared_.assign(static_cast<std::size_t>(x1_ - x0_) * static_cast<std::size_t>(y1_ - y0_), kFar);
 }
 
-void StrokeDistanceField::AddSegment(const glm::vec2& a, const glm::vec2& b, float reach) {
+void StrokeDistanceField::AddSegment(const glm::vec2& a, const glm::vec2& b, float reach, SegmentEnd endA,
+                                     SegmentEnd endB) {
   // Row by row over the capsule within reach (and a pixel), not its whole bounding box: long
   // slanted lines would otherwise measure mostly empty paper.
   const float r = reach + 1.0f;
   const glm::vec2 along = b - a;
   const float length = glm::length(along);
+  if (length == 0.0f) endA.round = endB.round = true;
   const float inverseSquared = length > 0.0f ? 1.0f / (length * length) : 0.0f;
-  const glm::vec2 n = length > 0.0f ? glm::vec2(-along.y, along.x) * (r / length) : glm::vec2(0.0f);
-  const glm::vec2 corners[4] = {a + n, b + n, b - n, a - n};
-  const int rowLow = std::max(y0_, static_cast<int>(std::floor(std::min(a.y, b.y) - r)));
-  const int rowHigh = std::min(y1_, static_cast<int>(std::ceil(std::max(a.y, b.y) + r)));
+  const glm::vec2 unit = length > 0.0f ? along / length : glm::vec2(0.0f);
+  const glm::vec2 n = glm::vec2(-unit.y, unit.x) * r;
+  const glm::vec2 bandA = endA.round ? a : a - unit * endA.extend;
+  const glm::vec2 bandB = endB.round ? b : b + unit * endB.extend;
+  const glm::vec2 corners[4] = {bandA + n, bandB + n, bandB - n, bandA - n};
+  float yLow = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+  float yHigh = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+  for (const auto& [end, cap] : {std::pair{a, endA}, std::pair{b, endB}})
+    if (cap.round) {
+      yLow = std::min(yLow, end.y - r);
+      yHigh = std::max(yHigh, end.y + r);
+    }
+  const int rowLow = std::max(y0_, static_cast<int>(std::floor(yLow)));
+  const int rowHigh = std::min(y1_, static_cast<int>(std::ceil(yHigh)));
   const int w = x1_ - x0_;
   for (int y = rowLow; y < rowHigh; ++y) {
     const float yc = static_cast<float>(y) + 0.5f;
@@ -39,7 +52,8 @@ void StrokeDistanceField::AddSegment(const glm::vec2& a, const glm::vec2& b, flo
       low = std::min(low, x);
       high = std::max(high, x);
     };
-    for (const glm::vec2& end : {a, b}) {
+    for (const auto& [end, cap] : {std::pair{a, endA}, std::pair{b, endB}}) {
+      if (!cap.round) continue;
       const float dy = yc - end.y;
       if (std::abs(dy) > r) continue;
       const float half = std::sqrt(r * r - dy * dy);
@@ -68,7 +82,24 @@ void StrokeDistanceField::AddPoint(const glm::vec2& p, float reach) { AddSegment
 
 void StrokeDistanceField::AddPolyline(const std::vector<glm::vec2>& points, float reach) {
   if (points.size() == 1) AddPoint(points.front(), reach);
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) AddSegment(points[i], points[i + 1], reach);
+  // Where two segments meet, the outside of the turn lies within r·sin(turn) beyond the end of
+  // each band; a sharp turn (or a zero-length neighbour) gets round caps.
+  const float r = reach + 1.0f;
+  auto joint = [&](std::size_t i) {  // the end at points[i], between segments i-1 and i
+    SegmentEnd end;
+    if (i == 0 || i + 1 >= points.size()) return end;
+    const glm::vec2 u = points[i] - points[i - 1], v = points[i + 1] - points[i];
+    const float lu = glm::length(u), lv = glm::length(v);
+    if (lu == 0.0f || lv == 0.0f) return end;
+    const float cosine = glm::dot(u, v) / (lu * lv);
+    if (cosine < 0.7f) return end;
+    const float sine = std::sqrt(std::max(0.0f, 1.0f - cosine * cosine));
+    end.round = false;
+    end.extend = r * sine + 1.0f;
+    return end;
+  };
+  for (std::size_t i = 0; i + 1 < points.size(); ++i)
+    AddSegment(points[i], points[i + 1], reach, joint(i), joint(i + 1));
 }
 
 std::vector<std::vector<glm::vec2>> DashPieces(const std::vector<glm::vec2>& points, float dash, float gap) {

@@ -10,6 +10,14 @@ namespace penny {
 
 float DistanceToSegment(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b);
 
+// How much of the neighbourhood of a segment's end is measured: with a round cap the whole disc
+// around it; an open end (inside a polyline) only the segment's band pushed `extend` beyond it,
+// which covers the outside of a gentle turn without measuring the neighbour's pixels again.
+struct SegmentEnd {
+  bool round = true;
+  float extend = 0.0f;
+};
+
 // Distance from every pixel centre of a window to the nearest of the centre lines added, for
 // antialiased round-capped pen lines: the union of several strokes is one field, so coverage taken
 // from it does not darken where strokes cross, and its edge is the edge of the whole painted shape.
@@ -24,7 +32,8 @@ class StrokeDistanceField {
   int y1() const { return y1_; }
 
   // Only pixels within `reach` of the shape (plus a pixel) are measured; the rest stay far.
-  void AddSegment(const glm::vec2& a, const glm::vec2& b, float reach);
+  void AddSegment(const glm::vec2& a, const glm::vec2& b, float reach, SegmentEnd endA = {},
+                  SegmentEnd endB = {});
   void AddPoint(const glm::vec2& p, float reach);
   // Every segment of the polyline; a single point is a point.
   void AddPolyline(const std::vector<glm::vec2>& points, float reach);
