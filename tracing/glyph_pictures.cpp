@@ -90,13 +90,12 @@ void GlyphPictures::Adopt(StrokeFont font, const std::string& fontName) {
 const Glyph* GlyphPictures::Usable(char glyph) const { return usable_ ? font_.Find(glyph) : nullptr; }
 
 std::shared_ptr<engine::Sprite> GlyphPictures::Get(char glyph, GlyphPictureKind kind, GlyphLayout layout) {
-  const Key key{glyph, kind, layout};
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  if (const Glyph* found = Usable(glyph))
-    Render(*found, kind, layout);
-  else
-    cache_[key] = EmptySprite();
-  return cache_[key];
+  std::shared_ptr<engine::Sprite>& cached = cache_[Key{glyph, kind, layout}];
+  if (cached == nullptr) {
+    const Glyph* found = Usable(glyph);
+    cached = found != nullptr ? Render(*found, kind, layout) : EmptySprite();
+  }
+  return cached;
 }
 
 std::optional<glm::vec2> GlyphPictures::ToSpriteLocal(char glyph, GlyphLayout layout,
@@ -130,71 +129,65 @@ GlyphPictures::Frame GlyphPictures::FrameOf(const Glyph& glyph, GlyphLayout layo
   return frame;
 }
 
-void GlyphPictures::Render(const Glyph& glyph, GlyphPictureKind kind, GlyphLayout layout) {
+std::shared_ptr<engine::Sprite> GlyphPictures::Render(const Glyph& glyph, GlyphPictureKind kind,
+                                                      GlyphLayout layout) const {
   const Frame frame = FrameOf(glyph, layout);
   const int width = static_cast<int>(std::ceil(frame.size.x * kTexelsPerFontUnit));
   const int height = static_cast<int>(std::ceil(frame.size.y * kTexelsPerFontUnit));
-
   const float pen = 0.5f * font_.metrics.strokeWidth * kTexelsPerFontUnit;
-  const float ring = 0.5f * kOutlineWidth * kTexelsPerFontUnit;
-  const bool dashed = kind == GlyphPictureKind::Dashed;
-  const float dashRadius = 0.5f * kDashWidth * kTexelsPerFontUnit;
-  // Fill and outline read one field (the outline's reach covers the fill), so both come together.
-  const float reach = dashed ? dashRadius : pen + ring;
 
-  // Only the ink's neighbourhood is measured; the texture starts transparent.
-  std::vector<std::vector<glm::vec2>> lines = CentreLines(glyph);
-  glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  for (std::vector<glm::vec2>& line : lines)
-    for (glm::vec2& p : line) {
-      p = (p - frame.origin) * kTexelsPerFontUnit;
-      low = glm::min(low, p);
-      high = glm::max(high, p);
-    }
-  if (low.x > high.x) low = high = glm::vec2(0.0f);
-  const float margin = reach + 2.0f;
-  StrokeDistanceField field(std::max(0, static_cast<int>(std::floor(low.x - margin))),
-                            std::max(0, static_cast<int>(std::floor(low.y - margin))),
-                            std::min(width, static_cast<int>(std::ceil(high.x + margin))),
-                            std::min(height, static_cast<int>(std::ceil(high.y + margin))));
-  for (const std::vector<glm::vec2>& line : lines) {
-    if (!dashed) {
-      field.AddPolyline(line, reach);
-      continue;
-    }
-    for (const std::vector<glm::vec2>& piece :
-         DashPieces(line, kDashLength * kTexelsPerFontUnit, kDashGap * kTexelsPerFontUnit))
-      field.AddPolyline(piece, reach);
-  }
+  // Painted when first shown or read: a page that names a whole alphabet loads at once.
+  auto paint = [lines = CentreLines(glyph), origin = frame.origin, kind, pen](engine::Texture& texture) mutable {
+    const int width = texture.width(), height = texture.height();
+    const float ring = 0.5f * kOutlineWidth * kTexelsPerFontUnit;
+    const float radius = kind == GlyphPictureKind::Dashed ? 0.5f * kDashWidth * kTexelsPerFontUnit : pen;
+    const float reach = kind == GlyphPictureKind::Outline ? pen + ring : radius;
 
-  auto picture = [&](GlyphPictureKind made, auto coverageAt) {
-    auto texture = std::make_shared<engine::Texture>(width, height);
-    std::vector<engine::Color32>& pixels = texture->pixels();
+    // Only the ink's neighbourhood is measured; the texture starts transparent.
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (std::vector<glm::vec2>& line : lines)
+      for (glm::vec2& p : line) {
+        p = (p - origin) * kTexelsPerFontUnit;
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+      }
+    if (low.x > high.x) low = high = glm::vec2(0.0f);
+    const float margin = reach + 2.0f;
+    StrokeDistanceField field(std::max(0, static_cast<int>(std::floor(low.x - margin))),
+                              std::max(0, static_cast<int>(std::floor(low.y - margin))),
+                              std::min(width, static_cast<int>(std::ceil(high.x + margin))),
+                              std::min(height, static_cast<int>(std::ceil(high.y + margin))));
+    for (const std::vector<glm::vec2>& line : lines) {
+      if (kind != GlyphPictureKind::Dashed) {
+        field.AddPolyline(line, reach);
+        continue;
+      }
+      for (const std::vector<glm::vec2>& piece :
+           DashPieces(line, kDashLength * kTexelsPerFontUnit, kDashGap * kTexelsPerFontUnit))
+        field.AddPolyline(piece, reach);
+    }
+
+    std::vector<engine::Color32>& pixels = texture.pixels();
     for (int y = field.y0(); y < field.y1(); ++y)
       for (int x = field.x0(); x < field.x1(); ++x) {
         const float d = field.At(x, y);
         if (d > reach + 1.0f) continue;
-        const float coverage = coverageAt(d);
+        const float coverage =
+            kind == GlyphPictureKind::Outline ? EdgeCoverage(d, pen, ring) : PenCoverage(d, radius);
         if (coverage > 0.0f)
           pixels[static_cast<std::size_t>(y * width + x)] =
               engine::Color32(255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f));
       }
-    texture->Apply();
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->texture = std::move(texture);
-    sprite->rect = {0.0f, 0.0f, frame.size * kLogicalPixelsPerFontUnit};
-    sprite->pivot = (frame.pivot - frame.origin) * kLogicalPixelsPerFontUnit;
-    sprite->pixelsPerUnit = kPixelsPerUnit;
-    sprite->texelsPerPixel = static_cast<float>(kTexelsPerLogicalPixel);
-    sprite->name = std::string("glyph ") + glyph.character;
-    cache_[Key{glyph.character, made, layout}] = std::move(sprite);
   };
-  if (dashed) {
-    picture(GlyphPictureKind::Dashed, [&](float d) { return PenCoverage(d, dashRadius); });
-    return;
-  }
-  picture(GlyphPictureKind::Fill, [&](float d) { return PenCoverage(d, pen); });
-  picture(GlyphPictureKind::Outline, [&](float d) { return EdgeCoverage(d, pen, ring); });
+
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->texture = std::make_shared<engine::Texture>(width, height, std::move(paint));
+  sprite->rect = {0.0f, 0.0f, frame.size * kLogicalPixelsPerFontUnit};
+  sprite->pivot = (frame.pivot - frame.origin) * kLogicalPixelsPerFontUnit;
+  sprite->pixelsPerUnit = kPixelsPerUnit;
+  sprite->texelsPerPixel = static_cast<float>(kTexelsPerLogicalPixel);
+  sprite->name = std::string("glyph ") + glyph.character;
+  return sprite;
 }
 
 }  // namespace penny

@@ -31,7 +31,8 @@ enum class GlyphLayout {
   Tile,
 };
 
-// Pictures of the stroke font's glyphs, rendered on first request and kept: asking twice for one
+// Pictures of the stroke font's glyphs, made on first request and kept (their pixels are painted
+// when first drawn or read): asking twice for one
 // picture gives the same sprite, as pages compare sprites by identity. White, alpha the coverage.
 //
 // Sizes: a font unit is 0.25 logical pixels (an em is 250) at 87.5 pixels per unit, so the cap
@@ -81,8 +82,7 @@ class GlyphPictures {
   // The glyph when the font is fit and has it.
   const Glyph* Usable(char glyph) const;
   Frame FrameOf(const Glyph& glyph, GlyphLayout layout) const;
-  // Renders the picture of `kind` into the cache, and its fill or outline sibling with it.
-  void Render(const Glyph& glyph, GlyphPictureKind kind, GlyphLayout layout);
+  std::shared_ptr<engine::Sprite> Render(const Glyph& glyph, GlyphPictureKind kind, GlyphLayout layout) const;
 
   StrokeFont font_;
   bool usable_ = false;

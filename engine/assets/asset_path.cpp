@@ -5,18 +5,15 @@
 #include "engine/core/runtime.h"
 
 namespace engine {
-namespace {
 
-bool IsSafeRelative(const std::string& path) {
-  if (path.empty()) return false;
+std::string RefusedAssetPathReason(const std::string& path) {
+  if (path.empty()) return "an empty path";
   const std::filesystem::path p(path);
-  if (p.is_absolute() || p.has_root_name()) return false;
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return "an absolute path";
   for (const auto& part : p)
-    if (part == "..") return false;
-  return true;
+    if (part == "..") return "a path that climbs out with \"..\"";
+  return "";
 }
-
-}  // namespace
 
 const std::string& GeneratedAssetDir() {
   static const std::string dir = PENNY_GENERATED_DIR;
@@ -24,7 +21,7 @@ const std::string& GeneratedAssetDir() {
 }
 
 std::optional<std::string> ResolveAssetPath(const Runtime& runtime, const std::string& path) {
-  if (!IsSafeRelative(path)) return std::nullopt;
+  if (!RefusedAssetPathReason(path).empty()) return std::nullopt;
   for (const std::string& root : {runtime.contentDir(), GeneratedAssetDir()}) {
     std::error_code error;
     const std::filesystem::path candidate = std::filesystem::path(root) / path;

@@ -13,6 +13,9 @@ class Runtime;
 // files outside those folders. Nullopt when refused or when no such file exists.
 std::optional<std::string> ResolveAssetPath(const Runtime& runtime, const std::string& path);
 
+// Why ResolveAssetPath refuses a path ("an absolute path", ...), or "" when it may be looked up.
+std::string RefusedAssetPathReason(const std::string& path);
+
 // The folder of generated assets this build was made with.
 const std::string& GeneratedAssetDir();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -15,7 +16,13 @@ using Color32 = glm::u8vec4;
 // renderer after Apply, which bumps the version it uploads by.
 class Texture {
  public:
+  using Painter = std::function<void(Texture&)>;
+
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+  // A texture whose pixels are made when they are first read or written: pictures that may never
+  // be shown (the glyphs of a whole alphabet) then cost nothing until they are. The painter gets
+  // the texture cleared to transparent.
+  Texture(int width, int height, Painter painter);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -26,8 +33,15 @@ class Texture {
   void SetPixel(int x, int y, Color32 color);
   // Bilinear sample at normalised (u, v), clamped at the edges; channels 0-1.
   glm::vec4 GetPixelBilinear(float u, float v) const;
-  const std::vector<Color32>& pixels() const { return pixels_; }
-  std::vector<Color32>& pixels() { return pixels_; }
+  const std::vector<Color32>& pixels() const {
+    Paint();
+    return pixels_;
+  }
+  std::vector<Color32>& pixels() {
+    Paint();
+    return pixels_;
+  }
+  bool painted() const { return !painter_; }
 
   void Apply() { ++version_; }
   std::uint64_t version() const { return version_; }
@@ -38,7 +52,13 @@ class Texture {
   int width_;
   int height_;
   TextureFormat format_;
-  std::vector<Color32> pixels_;
+  void Paint() const {
+    if (painter_) PaintNow();
+  }
+  void PaintNow() const;
+
+  mutable std::vector<Color32> pixels_;
+  mutable Painter painter_;
   std::uint64_t version_ = 0;
   std::uint64_t id_;
 };

@@ -1,0 +1,89 @@
+#include "engine/assets/picture_decoder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+namespace engine {
+namespace {
+
+SDL_RWops* OpenBytes(const std::string& bytes, std::string& error) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = "file too large";
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) error = SDL_GetError();
+  return rw;
+}
+
+// Takes ownership of `decoded`; SDL surfaces hold the top row first.
+std::shared_ptr<Texture> ToTexture(SDL_Surface* decoded, std::string& error) {
+  if (!decoded) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba || SDL_LockSurface(rgba) != 0) {
+    error = SDL_GetError();
+    SDL_FreeSurface(rgba);
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint8* p = row + 4 * x;
+      texture->SetPixel(x, rgba->h - 1 - y, Color32(p[0], p[1], p[2], p[3]));
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return texture;
+}
+
+}  // namespace
+
+PictureKind PictureKindOf(const std::string& fileName) {
+  std::string extension = std::filesystem::path(fileName).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".png") return PictureKind::Png;
+  if (extension == ".svg") return PictureKind::Svg;
+  return PictureKind::Other;
+}
+
+std::shared_ptr<Texture> DecodePng(const std::string& bytes, std::string& error) {
+  SDL_RWops* rw = OpenBytes(bytes, error);
+  if (!rw) return nullptr;
+  if (!IMG_isPNG(rw)) {
+    SDL_RWclose(rw);
+    error = "not PNG data";
+    return nullptr;
+  }
+  return ToTexture(IMG_Load_RW(rw, 1), error);
+}
+
+std::shared_ptr<Texture> RasteriseSvg(const std::string& text, glm::ivec2 texels, std::string& error) {
+  SDL_RWops* rw = OpenBytes(text, error);
+  if (!rw) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, texels.x, texels.y);
+  SDL_RWclose(rw);
+  return ToTexture(surface, error);
+}
+
+std::shared_ptr<Texture> CentredIn(const Texture& picture, glm::ivec2 size) {
+  auto out = std::make_shared<Texture>(size.x, size.y);
+  const glm::ivec2 offset = (size - glm::ivec2(picture.width(), picture.height())) / 2;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      out->SetPixel(x + offset.x, y + offset.y, picture.GetPixel(x, y));
+  return out;
+}
+
+}  // namespace engine

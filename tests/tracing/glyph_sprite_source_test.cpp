@@ -1,0 +1,44 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/sprite_assets.h"
+#include "engine/headless/headless_runner.h"
+#include "tracing/glyph_sprite_source.h"
+
+namespace penny {
+namespace {
+
+class GlyphSprites : public ::testing::Test {
+ public:
+  GlyphSprites() {
+    runner.platform().SetQuiet(true);
+    AddGlyphSpriteSource(runner.runtime());
+  }
+  engine::SpriteAssets& assets() { return runner.runtime().Service<engine::SpriteAssets>(); }
+  engine::HeadlessRunner runner;
+};
+
+TEST_F(GlyphSprites, PathsNameLayoutKindAndCharacter) {
+  for (const char* path : {"glyphs/compose/fill/A", "glyphs/compose/outline/g", "glyphs/compose/dashed/7",
+                           "glyphs/tile/fill/z"}) {
+    const auto sprite = assets().Get(path);
+    ASSERT_NE(sprite->texture, nullptr) << path;
+    EXPECT_GT(sprite->texture->width(), 0) << path;
+    EXPECT_EQ(assets().Get(path), sprite) << path;
+  }
+  // Kinds of one glyph share their rectangle, so the tracing page can stack them.
+  EXPECT_EQ(assets().Get("glyphs/compose/fill/A")->rect, assets().Get("glyphs/compose/dashed/A")->rect);
+}
+
+TEST_F(GlyphSprites, AMalformedOrUnknownPathIsAnEmptySpriteAndOneLogLine) {
+  for (const char* path : {"glyphs/compose/fill/", "glyphs/compose/fill/AB", "glyphs/round/fill/A",
+                           "glyphs/compose/bold/A", "glyphs/compose/fill/%", "glyphs/A"}) {
+    const std::size_t before = runner.platform().logLines().size();
+    EXPECT_EQ(assets().Get(path)->texture, nullptr) << path;
+    EXPECT_EQ(runner.platform().logLines().size(), before + 1) << path;
+  }
+}
+
+}  // namespace
+}  // namespace penny
