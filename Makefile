@@ -21,9 +21,11 @@ build: setup
 run: build
 	./$(BUILD)/pennypen $(ARGS)
 
+# The sanitizer tree uses the voices, music, effects and pictures the first tree generated.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPENNY_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPENNY_SANITIZE=ON \
+	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 

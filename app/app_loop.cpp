@@ -1,18 +1,20 @@
 #include "app/app_loop.h"
 
 #include <chrono>
-#include <iostream>
 #include <memory>
 
 #include "app/frame_pacer.h"
+#include "app/register_components.h"
+#include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/file_settings_store.h"
 #include "engine/platform/headless_platform.h"
-#include "engine/scene/engine_components.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_manager.h"
-#include "tracing/register_components.h"
+#include "shell/game_settings.h"
+#include "tracing/glyph_sprite_source.h"
 
 namespace app {
 namespace {
@@ -20,9 +22,12 @@ namespace {
 constexpr float kHeadlessStep = 1.0f / 30.0f;
 
 void Start(engine::Runtime& runtime, const Options& options) {
-  engine::RegisterEngineComponents(runtime.registry());
-  penny::RegisterTracingComponents(runtime.registry());
+  RegisterAllComponents(runtime.registry());
+  penny::AddGlyphSpriteSource(runtime);
   if (options.seed) engine::Random::InitState(*options.seed);
+  // Read before any scene, so that a run started on a later page (--scene) has the stored
+  // volumes and choices too, not the built-in ones.
+  penny::GameSettings::ReadSettings();
   // The loader has logged what is wrong; the app goes on with nothing loaded.
   if (!runtime.scenes().LoadNow(options.scene + "_a"))
     runtime.platform().Log("starting with an empty scene: " + options.scene + " did not load");
@@ -30,49 +35,67 @@ void Start(engine::Runtime& runtime, const Options& options) {
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
+  std::vector<ScriptedTouch> touches;
+  if (RunResult early = PrepareRun(options, touches); early.exitCode != 0) return early;
+
   std::unique_ptr<engine::SettingsStore> settings;  // none: in memory only
   if (!options.dataDir.empty())
     settings = std::make_unique<engine::FileSettingsStore>(engine::SettingsFileIn(options.dataDir));
   engine::HeadlessPlatform platform(std::move(settings));
   platform.SetScreenSize(options.size);
   engine::SetCurrentPlatform(&platform);
+  RunResult result;
   {
-    engine::Runtime runtime(platform);
+    engine::Runtime runtime(platform, hooks.contentDir);
     Start(runtime, options);
-    const int frames = options.frames.value_or(1);
-    for (int done = 0; done < frames && !platform.quitRequested(); ++done) runtime.Frame(kHeadlessStep);
-    platform.settings().Save();
+    RunSession session(options, std::move(touches), options.frames.value_or(1), runtime);
+    while (!session.Done()) {
+      session.BeforeFrame();
+      runtime.Frame(kHeadlessStep);
+      session.AfterFrame();
+      if (hooks.afterFrame) hooks.afterFrame(runtime, session.framesRun());
+    }
+    result = session.Finish();
   }
   engine::SetCurrentPlatform(nullptr);
-  return 0;
+  return result;
 }
 
-int RunWindowed(const Options& options) {
+RunResult RunWindowed(const Options& options) {
+  std::vector<ScriptedTouch> touches;
+  if (RunResult early = PrepareRun(options, touches); early.exitCode != 0) return early;
+
   std::string error;
   auto platform = engine::DesktopPlatform::Open({options.size, options.fullscreen, options.dataDir}, error);
-  if (!platform) {
-    std::cerr << "pennypen: no display available (" << error << "); try --headless\n";
-    return 1;
-  }
+  if (!platform) return {1, "no display available (" + error + "); try --headless"};
   engine::SetCurrentPlatform(platform.get());
+  RunResult result;
   {
     engine::Runtime runtime(*platform);
+    // Before the first scene, whose sources may play as they wake. Without a device the service
+    // logs why and the app runs silently.
+    runtime.Service<engine::Audio>().OpenDevice();
     Start(runtime, options);
+    engine::SceneRenderer renderer(platform->renderer());
+    RunSession session(options, std::move(touches), options.frames, runtime);
     FramePacer pacer;
     auto last = FramePacer::Clock::now();
-    for (int done = 0; (!options.frames || done < *options.frames) && !platform->quitRequested(); ++done) {
+    while (!session.Done()) {
       platform->PumpEvents(runtime.input());
+      session.BeforeFrame();
       const auto now = FramePacer::Clock::now();
       runtime.Frame(std::chrono::duration<float>(now - last).count());
       last = now;
+      renderer.Render(runtime, platform->ScreenSize());
       platform->PresentFrame();
+      session.AfterFrame();
       pacer.Wait(platform->targetFrameRate());
     }
-    platform->settings().Save();
+    result = session.Finish();
   }
   engine::SetCurrentPlatform(nullptr);
-  return 0;
+  return result;
 }
 
 }  // namespace app

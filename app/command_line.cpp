@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -9,14 +10,19 @@ namespace app {
 
 const char* const kUsage =
     "usage: pennypen [options]\n"
-    "  --scene NAME     start in scene NAME (content/scenes/NAME_a.json); default Startup\n"
-    "  --headless       no window: a fixed 1/30 s step, one frame unless --frames says more\n"
-    "  --frames N       stop after N frames\n"
-    "  --size WxH       window (or headless screen) size in pixels; default 1280x720\n"
-    "  --fullscreen     open the window full screen\n"
-    "  --data-dir DIR   keep the settings file in DIR\n"
-    "  --seed N         seed the random source for a repeatable run\n"
-    "  --help           show this text\n";
+    "  --scene NAME                start in scene NAME (content/scenes/NAME_a.json); default Startup\n"
+    "  --headless                  no window: a fixed 1/30 s step, one frame unless --frames says more\n"
+    "  --frames N                  stop after N frames\n"
+    "  --size WxH                  window (or headless screen) size in pixels; default 1280x720\n"
+    "  --fullscreen                open the window full screen\n"
+    "  --data-dir DIR              keep the settings file in DIR\n"
+    "  --seed N                    seed the random source for a repeatable run\n"
+    "  --screenshot FILE.png       save the screen after the last frame (in a window without\n"
+    "                              --frames: when the app quits)\n"
+    "  --screenshot-every N DIR    save DIR/frame_000030.png and so on every N frames\n"
+    "  --report FILE.json          at exit, write the scene, the frames run and the settings\n"
+    "  --touch-script FILE         play the touches in FILE, one 'frame finger phase x y' a line\n"
+    "  --help                      show this text\n";
 
 namespace {
 
@@ -49,6 +55,15 @@ std::optional<glm::ivec2> ParseSize(std::string_view text) {
   return glm::ivec2(static_cast<int>(*width), static_cast<int>(*height));
 }
 
+bool LooksLikeOption(std::string_view value) { return value.rfind("--", 0) == 0; }
+
+bool EndsWithPng(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string tail(path.substr(path.size() - 4));
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".png";
+}
+
 ParsedCommandLine Fail(std::string error) { return {std::nullopt, std::move(error)}; }
 
 }  // namespace
@@ -71,17 +86,29 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     if (name != "--scene" && name != "--frames" && name != "--size" && name != "--data-dir" &&
-        name != "--seed")
+        name != "--seed" && name != "--screenshot" && name != "--report" && name != "--touch-script" &&
+        name != "--screenshot-every")
       return Fail("unknown argument '" + args[i] + "' (see --help)");
 
     std::string value;
+    bool fromNextArgument = false;
     if (inlineValue) {
       value = *inlineValue;
     } else if (i + 1 < args.size()) {
       value = args[++i];
+      fromNextArgument = true;
     } else {
-      return Fail(name + " needs a value");
+      return Fail(name == "--screenshot-every" ? name + " needs a frame count and a folder"
+                                               : name + " needs a value");
     }
+    // "--report --headless" is a forgotten file name far more often than a file named so.
+    const auto pathProblem = [&](const std::string& path, bool separate, const char* what) -> std::string {
+      if (path.empty()) return name + " needs " + what;
+      if (separate && LooksLikeOption(path))
+        return name + ": '" + path + "' looks like an option, not " + what + " (write ./" + path +
+               " if it is one)";
+      return "";
+    };
 
     if (name == "--scene") {
       if (!IsSceneName(value))
@@ -98,12 +125,34 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     std::to_string(kMaxSide));
       options.size = *size;
     } else if (name == "--data-dir") {
-      if (value.empty()) return Fail("--data-dir needs a folder");
+      if (auto problem = pathProblem(value, fromNextArgument, "a folder"); !problem.empty())
+        return Fail(problem);
       options.dataDir = value;
-    } else {
+    } else if (name == "--seed") {
       const auto seed = ParseInteger(value, 0, std::numeric_limits<std::uint32_t>::max());
       if (!seed) return Fail("--seed: '" + value + "' is not a whole number from 0 to 4294967295");
       options.seed = static_cast<std::uint32_t>(*seed);
+    } else if (name == "--screenshot") {
+      if (auto problem = pathProblem(value, fromNextArgument, "a file"); !problem.empty())
+        return Fail(problem);
+      if (!EndsWithPng(value)) return Fail("--screenshot: '" + value + "' does not end in .png");
+      options.screenshot = value;
+    } else if (name == "--report") {
+      if (auto problem = pathProblem(value, fromNextArgument, "a file"); !problem.empty())
+        return Fail(problem);
+      options.report = value;
+    } else if (name == "--touch-script") {
+      if (auto problem = pathProblem(value, fromNextArgument, "a file"); !problem.empty())
+        return Fail(problem);
+      options.touchScript = value;
+    } else {
+      const auto every = ParseInteger(value, 1, std::numeric_limits<int>::max());
+      if (!every) return Fail("--screenshot-every: '" + value + "' is not a whole number of at least 1");
+      if (i + 1 >= args.size()) return Fail("--screenshot-every needs a folder after the frame count");
+      const std::string dir = args[++i];
+      if (auto problem = pathProblem(dir, true, "a folder"); !problem.empty()) return Fail(problem);
+      options.screenshotEvery = static_cast<int>(*every);
+      options.screenshotDir = dir;
     }
   }
   return {options, ""};

@@ -18,6 +18,11 @@ struct Options {
   std::optional<std::uint32_t> seed{};
   bool fullscreen = false;
   bool help = false;
+  std::string screenshot{};   // PNG written after the last frame; "" for none
+  std::string report{};       // JSON summary written at exit; "" for none
+  std::string touchScript{};  // file of scripted touches; "" for none
+  int screenshotEvery = 0;    // a numbered PNG in screenshotDir every this many frames; 0: none
+  std::string screenshotDir{};
 
   bool operator==(const Options&) const = default;
 };

@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
     std::cout << app::kUsage;
     return 0;
   }
-  return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
+  const app::RunResult result = options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
+  if (!result.error.empty()) std::cerr << "pennypen: " << result.error << '\n';
+  return result.exitCode;
 }

@@ -370,6 +370,11 @@ void Runtime::Frame(float deltaTime) {
   RunStarts();
   RunStage(Stage::Update);
   sequences_.ResumeAll(scaled);
+  // By index on a copy: a step may add another, which runs from this frame on.
+  for (std::size_t i = 0; i < afterUpdateSteps_.size(); ++i) {
+    const std::function<void()> step = afterUpdateSteps_[i];
+    step();
+  }
   RunStage(Stage::LateUpdate);
   FlushMarked();
   FreeGraveyard();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -73,8 +74,13 @@ class Runtime {
   GameObject* Find(const std::string& pathOrName) const;
 
   // One whole frame: pending scene load, input, fixed steps, Start, Update, sequences,
-  // LateUpdate, end-of-frame destruction.
+  // after-update steps, LateUpdate, end-of-frame destruction.
   void Frame(float deltaTime);
+
+  // An engine system's work after every Update and sequence step and before LateUpdate: the
+  // animators write their poses there, so a page's Update does not fight them and its LateUpdate
+  // sees the result. Run every frame in the order added, for the runtime's life.
+  void AddAfterUpdateStep(std::function<void()> step) { afterUpdateSteps_.push_back(std::move(step)); }
 
   Clock& clock() { return clock_; }
   Input& input() { return input_; }
@@ -137,6 +143,7 @@ class Runtime {
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::pair<std::type_index, std::unique_ptr<ServiceBase>>> services_;
+  std::vector<std::function<void()>> afterUpdateSteps_;
 
   std::vector<GameObject*> roots_;
   std::unordered_set<GameObject*> allObjects_;  // owned, live or detached

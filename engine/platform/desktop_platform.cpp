@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr SDL_Color kSky{0x8F, 0xD3, 0xFF, 0xFF};
-
 // SDL's video drivers that show a window somewhere, in SDL's order of preference. Left to itself
 // SDL falls back to drivers that draw nowhere, and a window nobody can see is no display.
 std::string DisplayDrivers() {
@@ -178,11 +176,7 @@ void DesktopPlatform::PumpEvents(Input& input) {
   }
 }
 
-void DesktopPlatform::PresentFrame() {
-  SDL_SetRenderDrawColor(renderer_, kSky.r, kSky.g, kSky.b, kSky.a);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
-}
+void DesktopPlatform::PresentFrame() { SDL_RenderPresent(renderer_); }
 
 void DesktopPlatform::Log(const std::string& line) { std::cout << "pennypen: " << line << std::endl; }
 

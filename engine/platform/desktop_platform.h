@@ -51,8 +51,10 @@ struct DesktopOptions {
   std::string dataDir;  // "" → DefaultDataDir()
 };
 
-// The app's platform on a desktop: one SDL window with an SDL renderer, mouse and touch input,
-// settings in a file in the user's data folder.
+// The app's platform on a desktop: one resizable, high-DPI aware SDL window with an SDL renderer
+// (accelerated, else software), mouse and touch input, settings in a file in the user's data
+// folder. The screen size is the drawable size in pixels, which a high-DPI window makes larger
+// than its size in window coordinates.
 class DesktopPlatform final : public PlatformServices {
  public:
   // Null when there is no display to open a window on; `error` then says why.
@@ -63,6 +65,8 @@ class DesktopPlatform final : public PlatformServices {
 
   // Queues this frame's touches on `input` and notes a request to close the window.
   void PumpEvents(Input& input);
+  // What the frame is drawn with; shows it on PresentFrame.
+  SDL_Renderer* renderer() const { return renderer_; }
   void PresentFrame();
 
   void Log(const std::string& line) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/render/texture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -25,7 +27,11 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+  // One frame into the target, whose drawable area is `screenSize` pixels; the camera's
+  // viewport is taken as fractions of that area. Nothing is presented.
   void Render(Runtime& runtime, glm::ivec2 screenSize);
+  // SDL textures held for run-time textures drawn lately.
+  std::size_t cachedTextureCount() const;
 
  private:
   struct Impl;
@@ -43,14 +49,14 @@ class OffscreenTarget {
   bool ok() const { return renderer_ != nullptr; }
   glm::ivec2 size() const { return size_; }
   SDL_Renderer* renderer() const { return renderer_; }
-  // Pixel at (x, y) from the bottom-left.
+  // Pixel at (x, y) from the bottom-left; transparent black outside the target.
   Color32 PixelAt(int x, int y) const;
   // False, with the reason in `error`, when the file cannot be written.
   bool SavePNG(const std::string& path, std::string& error) const;
 
  private:
   glm::ivec2 size_;
-  struct SDL_Surface* surface_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_composer.h"
+#include "engine/scene/enum_names.h"
 
 namespace engine {
 
@@ -16,7 +18,23 @@ class Schema;
 enum class SpriteDrawMode { Simple, Sliced };
 enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
-// Draws one sprite with its object's full world transform (a negative scale mirrors).
+template <>
+struct EnumNames<SpriteDrawMode> {
+  static constexpr EnumName<SpriteDrawMode> values[] = {{SpriteDrawMode::Simple, "Simple"},
+                                                        {SpriteDrawMode::Sliced, "Sliced"}};
+};
+
+template <>
+struct EnumNames<SpriteMaskInteraction> {
+  static constexpr EnumName<SpriteMaskInteraction> values[] = {
+      {SpriteMaskInteraction::None, "None"},
+      {SpriteMaskInteraction::VisibleInsideMask, "VisibleInsideMask"},
+      {SpriteMaskInteraction::VisibleOutsideMask, "VisibleOutsideMask"}};
+};
+
+// Draws one sprite with its object's full world transform (a negative scale mirrors; so do the
+// flips, about the pivot). A masked or desaturated sprite draws a copy composed on the CPU,
+// remade only when what it depends on changes (sprite_composer.h).
 class SpriteRenderer : public Renderer {
  public:
   std::shared_ptr<Sprite> sprite;
@@ -31,8 +49,17 @@ class SpriteRenderer : public Renderer {
 
   static void Fields(Schema& schema);
 
+  // The transformed rectangle's box; an empty sprite's is a point at the object's position.
   Bounds bounds() const override;
   void Draw(RenderContext& context) const override;
+
+  // The CPU copy behind masked and desaturated draws.
+  const SpriteComposer& composer() const { return composer_; }
+
+ private:
+  SpriteLayout Layout() const;
+
+  mutable SpriteComposer composer_;
 };
 
 }  // namespace engine

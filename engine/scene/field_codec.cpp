@@ -45,6 +45,15 @@ bool FieldCodec<bool>::Read(const nlohmann::json& value, bool& out, FieldReader&
   return true;
 }
 
+bool FieldCodec<char>::Read(const nlohmann::json& value, char& out, FieldReader& reader) {
+  if (!value.is_string()) return reader.Fail("expected a one-character string");
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.size() != 1 || static_cast<unsigned char>(text[0]) > 127)
+    return reader.Fail("expected exactly one ASCII character, got \"" + text + "\"");
+  out = text[0];
+  return true;
+}
+
 bool FieldCodec<int>::Read(const nlohmann::json& value, int& out, FieldReader& reader) {
   constexpr long long kMin = std::numeric_limits<int>::min();
   constexpr long long kMax = std::numeric_limits<int>::max();

@@ -57,6 +57,11 @@ template <>
 struct FieldCodec<float> : CopyByValue {
   static bool Read(const nlohmann::json& value, float& out, FieldReader& reader);
 };
+// One character, written as a string of exactly one (ASCII) character: "a".
+template <>
+struct FieldCodec<char> : CopyByValue {
+  static bool Read(const nlohmann::json& value, char& out, FieldReader& reader);
+};
 template <>
 struct FieldCodec<std::string> : CopyByValue {
   static bool Read(const nlohmann::json& value, std::string& out, FieldReader& reader);

@@ -1,0 +1,73 @@
+#include "app/run_session.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/run_report.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/settings_store.h"
+
+namespace app {
+
+RunResult PrepareRun(const Options& options, std::vector<ScriptedTouch>& touches) {
+  if (!options.touchScript.empty()) {
+    ParsedTouchScript script = LoadTouchScript(options.touchScript);
+    if (!script.events) return {2, script.error};
+    touches = std::move(*script.events);
+  }
+  if (options.screenshotEvery > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.screenshotDir, ec);
+    if (ec || !std::filesystem::is_directory(options.screenshotDir, ec))
+      return {1, "--screenshot-every: cannot make the folder '" + options.screenshotDir + "'" +
+                     (ec ? ": " + ec.message() : ": something else has that name")};
+  }
+  return {};
+}
+
+RunSession::RunSession(const Options& options, std::vector<ScriptedTouch> touches,
+                       std::optional<int> frameLimit, engine::Runtime& runtime)
+    : options_(options), touches_(std::move(touches)), frameLimit_(frameLimit), runtime_(runtime) {}
+
+bool RunSession::Done() const {
+  return result_.exitCode != 0 || runtime_.platform().quitRequested() ||
+         (frameLimit_ && framesRun_ >= *frameLimit_);
+}
+
+void RunSession::BeforeFrame() { touches_.Inject(framesRun_, runtime_.input()); }
+
+void RunSession::AfterFrame() {
+  ++framesRun_;
+  if (options_.screenshotEvery <= 0 || framesRun_ % options_.screenshotEvery != 0) return;
+  std::string error;
+  if (!screenshots_.Take(runtime_, runtime_.platform().ScreenSize(),
+                         NumberedScreenshotPath(options_.screenshotDir, framesRun_), error))
+    Fail("--screenshot-every: " + error);
+}
+
+RunResult RunSession::Finish() {
+  if (!options_.screenshot.empty() && result_.exitCode == 0) {
+    std::string error;
+    if (!screenshots_.Take(runtime_, runtime_.platform().ScreenSize(), options_.screenshot, error))
+      Fail("--screenshot: " + error);
+  }
+  if (const std::size_t pending = touches_.pending(); pending > 0)
+    runtime_.platform().Log("touch script '" + options_.touchScript + "': " + std::to_string(pending) +
+                            (pending == 1 ? " event was" : " events were") +
+                            " not played: the run ended after " + std::to_string(framesRun_) + " frames");
+  runtime_.platform().settings().Save();
+  if (!options_.report.empty()) {
+    std::string error;
+    if (!WriteReport(CollectReport(runtime_, framesRun_), options_.report, error)) Fail(error);
+  }
+  return result_;
+}
+
+void RunSession::Fail(std::string error) {
+  // The first failure is the one worth reading; later ones often follow from it.
+  if (result_.exitCode != 0) return;
+  result_ = {1, std::move(error)};
+}
+
+}  // namespace app

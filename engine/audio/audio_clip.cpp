@@ -1,0 +1,96 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL_mixer.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/assets/asset_path.h"
+#include "engine/audio/mixer_session.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+namespace {
+
+// Why ResolveAssetPath gave nothing, for the log line.
+std::string WhyNotFound(const std::string& path) {
+  if (path.empty()) return "the path is empty";
+  const std::filesystem::path p(path);
+  bool climbs = false;
+  for (const auto& part : p) climbs = climbs || part == "..";
+  if (p.is_absolute() || p.has_root_name() || climbs) return "refused: the path leaves the asset folders";
+  return "no such file in the content or generated folders";
+}
+
+// The whole file, converted by SDL_mixer to the session's format; null with the reason.
+std::shared_ptr<AudioClip> Decode(const std::string& file, const std::string& name, std::string& error) {
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    error = Mix_GetError();
+    return nullptr;
+  }
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  const bool expected =
+      Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_F32SYS && rate > 0 && channels > 0;
+  std::vector<float> samples;
+  if (expected) {
+    samples.resize(chunk->alen / sizeof(float));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(float));
+  }
+  Mix_FreeChunk(chunk);
+  if (!expected) {
+    error = "the mixer is open in a format other than 32-bit float";
+    return nullptr;
+  }
+  if (samples.size() < static_cast<std::size_t>(channels)) {
+    error = "the file holds no sound";
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(name, std::move(samples), rate, channels);
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels)
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 0),
+      channels_(sampleRate > 0 && channels > 0 ? channels : 0) {}
+
+float AudioClip::length() const { return empty() ? 0.0f : float(double(frames()) / sampleRate_); }
+
+AudioClips::AudioClips(Runtime& runtime) : runtime_(runtime) {}
+
+AudioClips::~AudioClips() {
+  if (decoding_) MixerSession::Release(MixerSession::Use::Decoding);
+}
+
+std::shared_ptr<AudioClip> AudioClips::Get(const std::string& path) {
+  auto it = cache_.find(path);
+  if (it != cache_.end()) return it->second;
+  std::shared_ptr<AudioClip> clip = Load(path);
+  cache_.emplace(path, clip);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClips::Load(const std::string& path) {
+  const std::optional<std::string> file = ResolveAssetPath(runtime_, path);
+  if (!file) {
+    Log("audio clip \"" + path + "\": " + WhyNotFound(path));
+    return std::make_shared<AudioClip>(path);
+  }
+  std::string error;
+  if (!decoding_) decoding_ = MixerSession::Acquire(MixerSession::Use::Decoding, error);
+  std::shared_ptr<AudioClip> clip;
+  if (decoding_) clip = Decode(*file, path, error);
+  if (!clip) {
+    Log("audio clip \"" + path + "\" (" + *file + "): cannot decode: " + error);
+    return std::make_shared<AudioClip>(path);
+  }
+  return clip;
+}
+
+}  // namespace engine

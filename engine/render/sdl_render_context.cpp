@@ -1,0 +1,222 @@
+#include "engine/render/sdl_render_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include <SDL.h>
+
+#include "engine/platform/platform.h"
+#include "engine/render/sdl_texture_cache.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+// Far below a pixel or a texel; float noise of an upright transform stays under it.
+constexpr float kSnap = 1e-3f;
+// Pixels from the screen's corner beyond which nothing is drawn (NaN included).
+constexpr float kFarthest = 1e6f;
+
+Uint8 Channel(float value) {
+  // NaN falls to 0 through the comparisons.
+  return static_cast<Uint8>(value > 0.0f ? (value < 1.0f ? value * 255.0f + 0.5f : 255.0f) : 0.0f);
+}
+
+float TextureCoordinate(float value) { return value > 0.0f ? std::min(value, 1.0f) : 0.0f; }
+
+bool Near(float a, float b) { return std::abs(a - b) <= kSnap; }
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool WholeNumber(float value) { return Near(value, std::round(value)); }
+
+}  // namespace
+
+void SdlRenderContext::Begin(const glm::mat3& sdlFromWorld, std::span<const SpriteMask* const> masks) {
+  sdlFromWorld_ = sdlFromWorld;
+  masks_ = masks;
+}
+
+SdlRenderContext::PairShape SdlRenderContext::Classify(bool textured, glm::ivec2 textureSize,
+                                                       std::span<const int> indices, std::size_t first,
+                                                       SDL_Rect& source, SDL_FRect& target) const {
+  const int* a = &indices[first];
+  const int* b = &indices[first + 3];
+  // Two triangles over one diagonal: two corners shared, and one of each their own.
+  int shared[2] = {-1, -1};
+  int sharedCount = 0;
+  int ownA = -1;
+  int ownB = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (a[i] == b[0] || a[i] == b[1] || a[i] == b[2]) {
+      if (sharedCount == 2) return PairShape::Triangles;
+      shared[sharedCount++] = a[i];
+    } else {
+      ownA = a[i];
+    }
+  }
+  if (sharedCount != 2 || shared[0] == shared[1]) return PairShape::Triangles;
+  for (int i = 0; i < 3; ++i)
+    if (b[i] != shared[0] && b[i] != shared[1]) ownB = b[i];
+  if (ownA < 0 || ownB < 0 || ownA == ownB) return PairShape::Triangles;
+
+  const SDL_Vertex* corners[4] = {&vertices_[shared[0]], &vertices_[shared[1]], &vertices_[ownA],
+                                  &vertices_[ownB]};
+  float left = corners[0]->position.x, right = left, top = corners[0]->position.y, bottom = top;
+  for (const SDL_Vertex* v : corners) {
+    left = std::min(left, v->position.x);
+    right = std::max(right, v->position.x);
+    top = std::min(top, v->position.y);
+    bottom = std::max(bottom, v->position.y);
+  }
+  if (!(right - left > kSnap && bottom - top > kSnap)) return PairShape::Triangles;
+
+  // An upright rectangle: each vertex on its own corner of the box, the shared two across from
+  // each other.
+  int slots[4];
+  bool taken[4] = {false, false, false, false};
+  for (int i = 0; i < 4; ++i) {
+    const bool atLeft = Near(corners[i]->position.x, left), atRight = Near(corners[i]->position.x, right);
+    const bool atTop = Near(corners[i]->position.y, top), atBottom = Near(corners[i]->position.y, bottom);
+    if (atLeft == atRight || atTop == atBottom) return PairShape::Triangles;
+    slots[i] = (atRight ? 1 : 0) + (atBottom ? 2 : 0);
+    if (taken[slots[i]]) return PairShape::Triangles;
+    taken[slots[i]] = true;
+  }
+  if ((slots[0] ^ slots[1]) != 3) return PairShape::Triangles;
+
+  // A plain copy needs one colour and the texture following the screen: u set by the column
+  // alone and v by the row alone, rising with them (SDL's flipped copies are off), on whole
+  // texels. Any other rectangle goes as split triangles.
+  for (const SDL_Vertex* v : corners)
+    if (!SameColour(v->color, corners[0]->color)) return PairShape::Split;
+  // Whole-pixel edges: SDL cuts a float rectangle's position and size down separately, which
+  // opens a one-pixel seam between neighbours (the slices of a sliced sprite); rounding each edge
+  // makes neighbours share theirs.
+  const float snappedLeft = std::round(left), snappedTop = std::round(top);
+  target = {snappedLeft, snappedTop, std::round(right) - snappedLeft, std::round(bottom) - snappedTop};
+  if (!(target.w > 0.0f && target.h > 0.0f)) return PairShape::Split;
+  if (!textured) return PairShape::Copy;
+  float u[2] = {-1.0f, -1.0f};
+  float v[2] = {-1.0f, -1.0f};
+  for (int i = 0; i < 4; ++i) {
+    const int column = slots[i] & 1;
+    const int row = slots[i] >> 1;
+    if (u[column] < 0.0f) u[column] = corners[i]->tex_coord.x;
+    if (v[row] < 0.0f) v[row] = corners[i]->tex_coord.y;
+    if (!Near(u[column], corners[i]->tex_coord.x) || !Near(v[row], corners[i]->tex_coord.y))
+      return PairShape::Split;
+  }
+  const glm::vec2 size(textureSize);
+  const float x0 = u[0] * size.x, x1 = u[1] * size.x, y0 = v[0] * size.y, y1 = v[1] * size.y;
+  if (!(x1 > x0 && y1 > y0) || !WholeNumber(x0) || !WholeNumber(x1) || !WholeNumber(y0) || !WholeNumber(y1))
+    return PairShape::Split;
+  source = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+            static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+  return PairShape::Copy;
+}
+
+void SdlRenderContext::AddSplitTriangle(const int* corners) {
+  // Three triangles about the centre: no two of them make a rectangle for SDL to misread.
+  const SDL_Vertex& a = vertices_[corners[0]];
+  const SDL_Vertex& b = vertices_[corners[1]];
+  const SDL_Vertex& c = vertices_[corners[2]];
+  auto mean = [](Uint8 x, Uint8 y, Uint8 z) {
+    return static_cast<Uint8>((int(x) + int(y) + int(z) + 1) / 3);
+  };
+  SDL_Vertex centre;
+  centre.position = {(a.position.x + b.position.x + c.position.x) / 3.0f,
+                     (a.position.y + b.position.y + c.position.y) / 3.0f};
+  centre.color = {mean(a.color.r, b.color.r, c.color.r), mean(a.color.g, b.color.g, c.color.g),
+                  mean(a.color.b, b.color.b, c.color.b), mean(a.color.a, b.color.a, c.color.a)};
+  centre.tex_coord = {TextureCoordinate((a.tex_coord.x + b.tex_coord.x + c.tex_coord.x) / 3.0f),
+                      TextureCoordinate((a.tex_coord.y + b.tex_coord.y + c.tex_coord.y) / 3.0f)};
+  for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &c}, std::pair{&c, &a}})
+    triangles_.insert(triangles_.end(), {*p, *q, centre});
+}
+
+void SdlRenderContext::FlushTriangles(SDL_Texture* texture) {
+  if (triangles_.empty()) return;
+  if (SDL_RenderGeometry(renderer_, texture, triangles_.data(), static_cast<int>(triangles_.size()), nullptr,
+                         0) != 0)
+    Report(std::string("SDL refused to draw triangles: ") + SDL_GetError());
+  triangles_.clear();
+}
+
+void SdlRenderContext::Report(const std::string& what) {
+  if (reportedFailure_) return;
+  reportedFailure_ = true;
+  Log("SceneRenderer: " + what);
+}
+
+void SdlRenderContext::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
+                                     std::span<const int> indices) {
+  const int vertexCount = static_cast<int>(vertices.size());
+  const std::size_t indexCount = indices.size() / 3 * 3;
+  if (vertexCount == 0 || indexCount == 0) return;
+  for (std::size_t i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= vertexCount) return;
+  SDL_Texture* sdl = nullptr;
+  glm::ivec2 textureSize(0);
+  if (texture) {
+    sdl = textures_.Get(*texture);
+    if (!sdl) return;
+    textureSize = {texture->width(), texture->height()};
+  }
+
+  vertices_.resize(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const RenderVertex& in = vertices[i];
+    const glm::vec3 p = sdlFromWorld_ * glm::vec3(in.position, 1.0f);
+    // SDL's rasteriser turns positions into fixed-point integers: a broken transform must not
+    // reach it.
+    if (!(std::abs(p.x) < kFarthest && std::abs(p.y) < kFarthest)) {
+      Report("dropped triangles more than a million pixels off the screen (a broken transform?)");
+      return;
+    }
+    vertices_[i].position = {p.x, p.y};
+    vertices_[i].color = {Channel(in.color.r), Channel(in.color.g), Channel(in.color.b), Channel(in.color.a)};
+    // Textures are uploaded top row first (sdl_texture_cache.cpp), so v turns over. SDL refuses
+    // a whole draw for a coordinate outside 0-1.
+    vertices_[i].tex_coord = {TextureCoordinate(in.uv.x), 1.0f - TextureCoordinate(in.uv.y)};
+  }
+
+  triangles_.clear();
+  for (std::size_t first = 0; first < indexCount;) {
+    SDL_Rect source;
+    SDL_FRect target;
+    const PairShape shape = first + 6 <= indexCount
+                                ? Classify(sdl != nullptr, textureSize, indices, first, source, target)
+                                : PairShape::Triangles;
+    if (shape == PairShape::Copy) {
+      // In order: what came before goes under the rectangle.
+      FlushTriangles(sdl);
+      const SDL_Color& c = vertices_[indices[first]].color;
+      int result;
+      if (sdl) {
+        SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(sdl, c.a);
+        result = SDL_RenderCopyF(renderer_, sdl, &source, &target);
+      } else {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        result = SDL_RenderFillRectF(renderer_, &target);
+      }
+      if (result != 0) Report(std::string("SDL refused to draw a rectangle: ") + SDL_GetError());
+      first += 6;
+    } else if (shape == PairShape::Split) {
+      AddSplitTriangle(&indices[first]);
+      AddSplitTriangle(&indices[first + 3]);
+      first += 6;
+    } else {
+      for (int i = 0; i < 3; ++i) triangles_.push_back(vertices_[indices[first + i]]);
+      first += 3;
+    }
+  }
+  FlushTriangles(sdl);
+}
+
+}  // namespace engine

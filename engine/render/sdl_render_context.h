@@ -1,0 +1,61 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include <SDL_render.h>
+#include <glm/mat3x3.hpp>
+
+#include "engine/render/render_context.h"
+
+namespace engine {
+
+class SdlTextureCache;
+
+// A RenderContext over an SDL renderer: world points go through one 2D matrix into SDL's pixel
+// space (y down), textures through the cache.
+//
+// SDL's software renderer turns pairs of triangles that make an upright rectangle into a copy
+// of the texture, and gets that wrong for mirrored and quarter-turned pictures and for some
+// plain ones (a column too many, the picture transposed). So rectangles that a plain copy draws
+// exactly go as copies from here, and other upright rectangles are split at their triangles'
+// centres, which SDL draws as the triangles they are.
+class SdlRenderContext : public RenderContext {
+ public:
+  SdlRenderContext(SDL_Renderer* renderer, SdlTextureCache& textures)
+      : renderer_(renderer), textures_(textures) {}
+
+  // Sets up a frame: where the world lands and which masks are active.
+  void Begin(const glm::mat3& sdlFromWorld, std::span<const SpriteMask* const> masks);
+
+  void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
+                     std::span<const int> indices) override;
+  std::span<const SpriteMask* const> masks() const override { return masks_; }
+
+ private:
+  enum class PairShape {
+    Triangles,  // not an upright rectangle: SDL draws it as it is
+    Copy,       // an upright rectangle a plain copy or fill draws exactly
+    Split,      // an upright rectangle SDL would misdraw as a copy
+  };
+
+  // What triangles `first` and `first + 1` of `indices` make; for a Copy, its rectangles.
+  PairShape Classify(bool textured, glm::ivec2 textureSize, std::span<const int> indices, std::size_t first,
+                     SDL_Rect& source, SDL_FRect& target) const;
+  void AddSplitTriangle(const int* corners);
+  void FlushTriangles(SDL_Texture* texture);
+  // Logs the first problem only: a broken draw would repeat every frame.
+  void Report(const std::string& problem);
+
+  SDL_Renderer* renderer_;
+  SdlTextureCache& textures_;
+  glm::mat3 sdlFromWorld_{1.0f};
+  std::span<const SpriteMask* const> masks_;
+  // Reused from draw to draw.
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<SDL_Vertex> triangles_;  // waiting to go to SDL in one call
+  bool reportedFailure_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Checks the generated folder against the content: every voice line, effect, the theme tune and
+every picture is there and sound (a real Ogg Vorbis clip with samples, in the format the app
+expects; an SVG that is not empty). Prints one line per problem and exits 1 when there is any.
+
+usage: check_generated_assets.py --content CONTENT_DIR --generated GENERATED_DIR"""
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "audio"))
+from ogg_info import read_ogg_info  # noqa: E402
+
+# The clips the pages play by name; a recipe dropped from effects.json must not pass unseen.
+PLAYED_EFFECTS = (
+    "star_collect", "slot_pop_idle", "slot_pop_correct", "slot_pop_error", "chime", "take", "release",
+    "rail_click", "balloon_inflate", "balloon_pop", "cheering", "fireworks_launch", "fireworks_bangs",
+    "memory_open", "memory_correct", "memory_wrong", "puzzle_throw", "puzzle_lock", "puzzle_rotate",
+    "tool_click", "scribble",
+)
+SHORT_EFFECT_SECONDS = 0.6
+THEME_SECONDS = (30.0, 60.0)
+VOICE_FORMAT = (1, 22050)
+
+
+def load_json(path, problems):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError) as e:
+        problems.append(f"{path}: cannot read: {e}")
+        return None
+
+
+def check_clip(generated, relative, why, problems, fmt=None, seconds=None):
+    """Appends a problem unless `relative` is a sound clip; returns its OggInfo or None."""
+    path = os.path.join(generated, relative)
+    if not os.path.isfile(path):
+        problems.append(f"{relative}: missing ({why})")
+        return None
+    try:
+        info = read_ogg_info(path)
+    except ValueError as e:
+        problems.append(f"{relative}: not a sound clip: {e} ({why})")
+        return None
+    if info.samples <= 0:
+        problems.append(f"{relative}: no samples ({why})")
+    elif fmt is not None and (info.channels, info.rate) != fmt:
+        problems.append(f"{relative}: {info.channels} channels at {info.rate} Hz, "
+                        f"want {fmt[0]} at {fmt[1]} Hz ({why})")
+    elif seconds is not None and not seconds[0] <= info.seconds <= seconds[1]:
+        problems.append(f"{relative}: {info.seconds:.2f} s, want {seconds[0]}-{seconds[1]} s ({why})")
+    return info
+
+
+def check_voices(content, generated, problems):
+    voice = load_json(os.path.join(content, "audio", "voice.json"), problems)
+    lines = voice.get("lines", []) if isinstance(voice, dict) else []
+    if voice is not None and not lines:
+        problems.append("audio/voice.json: no lines")
+    for line in lines:
+        line_id = line.get("id") if isinstance(line, dict) else None
+        if not isinstance(line_id, str) or not line_id:
+            problems.append(f"audio/voice.json: a line without an id: {line!r}")
+            continue
+        check_clip(generated, f"audio/voice/{line_id}.ogg", f"voice line {line_id}", problems,
+                   fmt=VOICE_FORMAT)
+    return len(lines)
+
+
+def check_effects(content, generated, problems):
+    recipes = load_json(os.path.join(content, "audio", "effects.json"), problems)
+    recipes = recipes.get("effects", {}) if isinstance(recipes, dict) else {}
+    for name in PLAYED_EFFECTS:
+        if name not in recipes:
+            problems.append(f"audio/effects.json: no recipe for {name}, which the pages play")
+    for name, recipe in recipes.items():
+        recipe = recipe if isinstance(recipe, dict) else {}
+        short = not recipe.get("loop") and not recipe.get("long")
+        limit = (0.0, SHORT_EFFECT_SECONDS) if short else None
+        check_clip(generated, f"audio/fx/{name}.ogg", f"effect {name}", problems, seconds=limit)
+    return len(recipes)
+
+
+def check_pictures(content, generated, problems):
+    pictures = {}
+    for name, array, field, label in (("alphabet.json", "Letters", "Image", "letter"),
+                                      ("words.json", "Words1", "image", "Word")):
+        records = load_json(os.path.join(content, name), problems)
+        for record in (records or {}).get(array, []):
+            picture = record.get(field)
+            if not isinstance(picture, str) or not picture:
+                problems.append(f"{name}: {label} {record.get(label)!r} has no picture")
+                continue
+            pictures.setdefault(picture, f"{name}: {record.get(label)}")
+    for picture, where in sorted(pictures.items()):
+        relative = f"pictures/{picture}.svg"
+        path = os.path.join(generated, relative)
+        if not os.path.isfile(path):
+            problems.append(f"{relative}: missing ({where})")
+            continue
+        with open(path, "rb") as f:
+            head = f.read(4096)
+        if b"<svg" not in head:
+            problems.append(f"{relative}: empty or not an SVG ({where})")
+    return len(pictures)
+
+
+def check(content, generated):
+    """All problems found, one line each."""
+    problems = []
+    voices = check_voices(content, generated, problems)
+    effects = check_effects(content, generated, problems)
+    check_clip(generated, "audio/music/theme.ogg", "theme tune, content/audio/theme.abc", problems,
+               seconds=THEME_SECONDS)
+    pictures = check_pictures(content, generated, problems)
+    return problems, (voices, effects, pictures)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--content", required=True)
+    parser.add_argument("--generated", required=True)
+    args = parser.parse_args()
+    problems, (voices, effects, pictures) = check(args.content, args.generated)
+    if problems:
+        print(f"generated assets in {args.generated} (content in {args.content}):")
+        for problem in problems:
+            print(f"  {problem}")
+        print(f"generated assets: {len(problems)} problem{'' if len(problems) == 1 else 's'}")
+        sys.exit(1)
+    print(f"generated assets: {voices} voice lines, {effects} effects, the theme tune and {pictures} "
+          "pictures are sound")
+
+
+if __name__ == "__main__":
+    main()
