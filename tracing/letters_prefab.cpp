@@ -14,6 +14,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kDigits = "0123456789";
+constexpr std::size_t kCountingPictures = 10;
 
 bool ReadJson(const std::string& path, json& out, std::string& error) {
   std::ifstream file(path);
@@ -88,8 +89,10 @@ LettersPrefab BuildLettersPrefab(const std::string& contentDir) {
   }
   const GlyphPictures pictures(load.font, fontPath);
 
-  json letters = json::array();
+  json letters = json::array(), countingPictures = json::array();
   for (const json& entry : alphabet.value("Letters", json::array())) {
+    // The letters' own pictures (apple, banana, cat...) double as the things children count.
+    if (countingPictures.size() < kCountingPictures) countingPictures.push_back(Picture(entry.value("Image", "")));
     const std::string l = entry.value("letter", "");
     if (l.size() != 1) {
       out.error = contentDir + "/alphabet.json: a letter that is not one character";
@@ -162,6 +165,10 @@ LettersPrefab BuildLettersPrefab(const std::string& contentDir) {
                                          {"DigitsSprites", digitSprites},
                                          {"DigitsAudio", digitVoices},
                                          {"DigitsLetterTracerLetter", numberRefs}}})}},
+           {{"name", "CountingPictures"},
+            {"components", json::array({{{"type", "SpritesList"},
+                                         {"sprites", countingPictures},
+                                         {"material", "materials/Default.json"}}})}},
        })}};
   return out;
 }

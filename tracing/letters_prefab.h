@@ -20,6 +20,7 @@ namespace penny {
 //                for a stroke, a SimpleBezierCurve whose control points are the stroke's, in the
 //                picture's local world units
 //     Digits     Digits: glyph pictures 0-9, the three borrow marks, spoken numbers, glyphs 0-9
+//     CountingPictures  SpritesList: things to count (the first letters' pictures)
 struct LettersPrefab {
   nlohmann::json prefab;
   std::string error;  // names the file and what is wrong; the prefab is null then

@@ -108,6 +108,7 @@ std::shared_ptr<Sprite> SpriteAssets::Load(const std::string& path) {
 
   glm::vec2 logical{0.0f};
   float texelsPerPixel = 1.0f;
+  std::optional<glm::ivec2> drawnSize;  // an SVG's rasterised size, keeping its proportions
   std::shared_ptr<Texture> texture;
   std::string error;
   if (kind == PictureKind::Svg) {
@@ -127,7 +128,22 @@ std::shared_ptr<Sprite> SpriteAssets::Load(const std::string& path) {
       Warn(path, Format(logical) + " at " + Format(entry.rasterScale) + " texels per pixel is more than " +
                      std::to_string(kMaxTexels) + " texels across; rasterised at " + Format(texelsPerPixel));
     }
-    texture = RasteriseSvg(bytes, TexelsFor(logical, texelsPerPixel), error);
+    // Rasterised when first drawn or read: a page naming a hundred pictures loads at once.
+    const glm::ivec2 texels = TexelsFor(logical, texelsPerPixel);
+    const float fit = std::min(texels.x / own->x, texels.y / own->y);
+    drawnSize = glm::ivec2(glm::round(*own * fit));
+    texture = std::make_shared<Texture>(
+        texels.x, texels.y, [bytes, texels, path, file = *file](Texture& into) {
+          std::string why;
+          const std::shared_ptr<Texture> drawn = RasteriseSvg(bytes, texels, why);
+          if (!drawn) {
+            Log("sprite \"" + path + "\": cannot decode " + file + ": " + why);
+            return;
+          }
+          const std::shared_ptr<Texture> placed =
+              glm::ivec2(drawn->width(), drawn->height()) == texels ? drawn : CentredIn(*drawn, texels);
+          into.pixels() = placed->pixels();
+        });
     // Hand-drawn art is ours to fix; generated pictures are not.
     if (texture && filePath == (std::filesystem::path(runtime_.contentDir()) / path).lexically_normal())
       if (const std::optional<std::string> gradient = FindFractionGradient(bytes))
@@ -148,7 +164,7 @@ std::shared_ptr<Sprite> SpriteAssets::Load(const std::string& path) {
   }
 
   const glm::ivec2 texels = TexelsFor(logical, texelsPerPixel);
-  const glm::ivec2 made(texture->width(), texture->height());
+  const glm::ivec2 made = drawnSize.value_or(glm::ivec2(texture->width(), texture->height()));
   if (made != texels) {
     // The rasteriser keeps proportions and a PNG has its own: the picture sits centred in the
     // rectangle declared. Rounding alone differs by one texel and says nothing.
@@ -163,7 +179,7 @@ std::shared_ptr<Sprite> SpriteAssets::Load(const std::string& path) {
       }
       Warn(path, mismatch + "; it is drawn centred inside");
     }
-    texture = CentredIn(*texture, texels);
+    if (!drawnSize) texture = CentredIn(*texture, texels);  // an SVG centres itself when painted
   }
 
   glm::vec4 border = entry.border;

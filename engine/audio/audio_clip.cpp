@@ -4,8 +4,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/assets/asset_path.h"
+#include "engine/audio/clip_header.h"
 #include "engine/audio/mixer_session.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
@@ -52,6 +56,12 @@ std::shared_ptr<AudioClip> Decode(const std::string& file, const std::string& na
   return std::make_shared<AudioClip>(name, std::move(samples), rate, channels);
 }
 
+std::optional<double> LengthOf(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ClipLengthFromHeaders(bytes);
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels)
@@ -60,7 +70,22 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
       sampleRate_(sampleRate > 0 ? sampleRate : 0),
       channels_(sampleRate > 0 && channels > 0 ? channels : 0) {}
 
-float AudioClip::length() const { return empty() ? 0.0f : float(double(frames()) / sampleRate_); }
+AudioClip::AudioClip(std::string name, double length, Decoder decoder)
+    : name_(std::move(name)), headerLength_(length > 0.0 ? length : 0.0), decoder_(std::move(decoder)) {}
+
+void AudioClip::DecodeNow() const {
+  Decoder decoder = std::move(decoder_);
+  decoder_ = nullptr;
+  if (!decoder(samples_, sampleRate_, channels_) || sampleRate_ <= 0 || channels_ <= 0) {
+    samples_.clear();
+    sampleRate_ = channels_ = 0;
+  }
+}
+
+float AudioClip::length() const {
+  if (decoder_) return static_cast<float>(headerLength_);
+  return empty() ? 0.0f : float(double(frames()) / sampleRate_);
+}
 
 AudioClips::AudioClips(Runtime& runtime) : runtime_(runtime) {}
 
@@ -84,6 +109,24 @@ std::shared_ptr<AudioClip> AudioClips::Load(const std::string& path) {
   }
   std::string error;
   if (!decoding_) decoding_ = MixerSession::Acquire(MixerSession::Use::Decoding, error);
+  if (decoding_)
+    if (const std::optional<double> length = LengthOf(*file); length && *length > 0.0)
+      return std::make_shared<AudioClip>(
+          path, *length, [file = *file, path, alive = std::weak_ptr<bool>(alive_)](
+                             std::vector<float>& samples, int& rate, int& channels) {
+            // Decoding needs the session this cache holds open.
+            if (alive.expired()) return false;
+            std::string why;
+            const std::shared_ptr<AudioClip> decoded = Decode(file, path, why);
+            if (!decoded) {
+              Log("audio clip \"" + path + "\" (" + file + "): cannot decode: " + why);
+              return false;
+            }
+            samples.assign(decoded->samples().begin(), decoded->samples().end());
+            rate = decoded->sampleRate();
+            channels = decoded->channels();
+            return true;
+          });
   std::shared_ptr<AudioClip> clip;
   if (decoding_) clip = Decode(*file, path, error);
   if (!clip) {

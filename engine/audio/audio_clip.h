@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,26 +14,54 @@ class Runtime;
 
 // A decoded sound: interleaved float frames in the mixer's format, and the asset path it came
 // from. An empty clip (no frames, length 0) stands for a file that could not be had.
+//
+// A clip may know its length from the file's headers and decode when its sound is first asked
+// for (samples, rate, channels, frames): a page naming a hundred voice lines loads at once, and
+// a headless run that only records plays decodes nothing.
 class AudioClip {
  public:
+  // Fills samples, rate and channels; false when the file turned out undecodable.
+  using Decoder = std::function<bool(std::vector<float>& samples, int& sampleRate, int& channels)>;
+
   explicit AudioClip(std::string name) : name_(std::move(name)) {}
   AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels);
+  AudioClip(std::string name, double length, Decoder decoder);
 
   const std::string& name() const { return name_; }
   // Seconds at pitch 1.
   float length() const;
-  bool empty() const { return frames() == 0; }
+  bool empty() const { return decoder_ ? headerLength_ <= 0.0 : frames() == 0; }
 
-  std::span<const float> samples() const { return samples_; }
-  int sampleRate() const { return sampleRate_; }
-  int channels() const { return channels_; }
-  std::size_t frames() const { return channels_ > 0 ? samples_.size() / channels_ : 0; }
+  std::span<const float> samples() const {
+    Decode();
+    return samples_;
+  }
+  int sampleRate() const {
+    Decode();
+    return sampleRate_;
+  }
+  int channels() const {
+    Decode();
+    return channels_;
+  }
+  std::size_t frames() const {
+    Decode();
+    return channels_ > 0 ? samples_.size() / channels_ : 0;
+  }
+  bool decoded() const { return !decoder_; }
 
  private:
+  void Decode() const {
+    if (decoder_) DecodeNow();
+  }
+  void DecodeNow() const;
+
   std::string name_;
-  std::vector<float> samples_;
-  int sampleRate_ = 0;
-  int channels_ = 0;
+  mutable std::vector<float> samples_;
+  mutable int sampleRate_ = 0;
+  mutable int channels_ = 0;
+  double headerLength_ = 0.0;
+  mutable Decoder decoder_;
 };
 
 // The clips of a runtime, by asset path ("audio/pop.wav"), looked up in the content folder and
@@ -55,6 +84,8 @@ class AudioClips {
   Runtime& runtime_;
   std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache_;
   bool decoding_ = false;  // holds the mixer session open for decoding
+  // Clips decoding later check it: without this cache the session may be closed.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -62,7 +62,9 @@ void MixerAudioBackend::Remove(std::size_t index, Released& released) {
 }
 
 VoiceId MixerAudioBackend::Play(const PlayRequest& request) {
-  if (!request.clip || request.clip->empty()) return 0;
+  // A clip decodes when first played, and decoding locks the device: that happens here, before
+  // taking the lock the audio callback waits on.
+  if (!request.clip || request.clip->frames() == 0) return 0;
   Released released;
   released.reserve(kMaxVoices);
   VoiceId id = 0;

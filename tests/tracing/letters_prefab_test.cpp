@@ -71,6 +71,11 @@ TEST_F(LettersInScene, EveryRecordIsThereAndLinked) {
   EXPECT_EQ(digits->DigitsAudio.size(), 10u);
   EXPECT_EQ(digits->LetterTracerDigits()[3]->letter, '3');
   EXPECT_EQ(digits->LetterTracerDigits()[3]->EnglishLetter.get(), nullptr);
+
+  auto* counting = Find<SpritesList>();
+  ASSERT_NE(counting, nullptr);
+  EXPECT_EQ(counting->sprites.size(), 10u);
+  EXPECT_EQ(counting->sprites[0], alphabet->GetLetter('a')->Image);
 }
 
 TEST_F(LettersInScene, EachGlyphHasItsStrokesAsSectionsWithPaths) {

@@ -304,6 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 
+TEST_F(AssetsTest, AnSvgIsRasterisedWhenItsPixelsAreFirstNeeded) {
+  const std::shared_ptr<Sprite> sprite = assets().Get("art/quads.svg");
+  ASSERT_NE(sprite->texture, nullptr);
+  EXPECT_FALSE(sprite->texture->painted());
+  EXPECT_GT(sprite->texture->width(), 0);
+  sprite->texture->GetPixel(0, 0);
+  EXPECT_TRUE(sprite->texture->painted());
+}
+
 TEST_F(AssetsTest, ASourceMakesThePicturesOfItsFolderOnceAndNamesWhatItLacks) {
   int made = 0;
   assets().AddSource("made/", [&made](const std::string& rest) -> std::shared_ptr<Sprite> {

@@ -43,6 +43,19 @@ TEST_F(AudioClipTest, DecodesWavAndOggWithoutASoundCard) {
   EXPECT_TRUE(runner.platform().logLines().empty());
 }
 
+TEST_F(AudioClipTest, TheLengthComesFromTheHeadersAndTheSoundWhenFirstNeeded) {
+  for (const char* path : {"clips/beep.wav", "clips/tune.ogg"}) {
+    SCOPED_TRACE(path);
+    const std::shared_ptr<AudioClip> clip = Clip(path);
+    const float fromHeaders = clip->length();
+    EXPECT_FALSE(clip->decoded());
+    EXPECT_FALSE(clip->empty());
+    EXPECT_GT(clip->frames(), 0u);
+    EXPECT_TRUE(clip->decoded());
+    EXPECT_NEAR(clip->length(), fromHeaders, 0.01f);
+  }
+}
+
 TEST_F(AudioClipTest, EachPathIsDecodedOnce) {
   const std::shared_ptr<AudioClip> first = Clip("clips/beep.wav");
   EXPECT_EQ(Clip("clips/beep.wav"), first);
