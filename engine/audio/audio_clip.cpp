@@ -19,11 +19,7 @@ namespace {
 
 // Why ResolveAssetPath gave nothing, for the log line.
 std::string WhyNotFound(const std::string& path) {
-  if (path.empty()) return "the path is empty";
-  const std::filesystem::path p(path);
-  bool climbs = false;
-  for (const auto& part : p) climbs = climbs || part == "..";
-  if (p.is_absolute() || p.has_root_name() || climbs) return "refused: the path leaves the asset folders";
+  if (const std::string refused = RefusedAssetPathReason(path); !refused.empty()) return "refused: " + refused;
   return "no such file in the content or generated folders";
 }
 
