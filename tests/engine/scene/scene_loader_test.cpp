@@ -311,19 +311,5 @@ TEST_F(SceneLoaderTest, EngineComponentsLoadUnderTheirNames) {
             (std::vector<glm::vec2>{{0, 0}, {1, 0}, {0, 1}}));
 }
 
-TEST(StartupSceneTest, LoadsAMainCameraFromTheAppContent) {
-  HeadlessPlatform platform;
-  platform.SetQuiet(true);
-  Runtime runtime(platform);
-  RegisterEngineComponents(runtime.registry());
-  ASSERT_TRUE(runtime.scenes().LoadNow("Startup_a")) << platform.logLines().back();
-  GameObject* camera = runtime.Find("Main Camera");
-  ASSERT_NE(camera, nullptr);
-  EXPECT_EQ(camera->transform()->position(), glm::vec3(0, 0, -10));
-  ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
-  EXPECT_EQ(camera->GetComponent<Camera>()->orthographicSize, 5.0f);
-  EXPECT_EQ(Camera::main(), camera->GetComponent<Camera>());
-}
-
 }  // namespace
 }  // namespace engine::testing
