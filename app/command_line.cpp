@@ -22,6 +22,8 @@ const char* const kUsage =
     "  --screenshot-every N DIR    save DIR/frame_000030.png and so on every N frames\n"
     "  --report FILE.json          at exit, write the scene, the frames run and the settings\n"
     "  --touch-script FILE         play the touches in FILE, one 'frame finger phase x y' a line\n"
+    "  --autoplay                  the robot child plays the pages it knows (from the start it\n"
+    "                              opens an exercise); --report says how far it got\n"
     "  --help                      show this text\n";
 
 namespace {
@@ -78,11 +80,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       name.resize(eq);
     }
 
-    if (name == "--headless" || name == "--fullscreen" || name == "--help") {
+    if (name == "--headless" || name == "--fullscreen" || name == "--help" || name == "--autoplay") {
       if (inlineValue) return Fail(name + " takes no value");
       if (name == "--headless") options.headless = true;
       if (name == "--fullscreen") options.fullscreen = true;
       if (name == "--help") options.help = true;
+      if (name == "--autoplay") options.autoplay = true;
       continue;
     }
     if (name != "--scene" && name != "--frames" && name != "--size" && name != "--data-dir" &&

@@ -18,6 +18,7 @@ struct Options {
   std::optional<std::uint32_t> seed{};
   bool fullscreen = false;
   bool help = false;
+  bool autoplay = false;      // the robot child plays the scenes it knows
   std::string screenshot{};   // PNG written after the last frame; "" for none
   std::string report{};       // JSON summary written at exit; "" for none
   std::string touchScript{};  // file of scripted touches; "" for none

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/autoplay/register_robots.h"
 #include "app/run_report.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
@@ -28,14 +29,19 @@ RunResult PrepareRun(const Options& options, std::vector<ScriptedTouch>& touches
 
 RunSession::RunSession(const Options& options, std::vector<ScriptedTouch> touches,
                        std::optional<int> frameLimit, engine::Runtime& runtime)
-    : options_(options), touches_(std::move(touches)), frameLimit_(frameLimit), runtime_(runtime) {}
+    : options_(options), touches_(std::move(touches)), frameLimit_(frameLimit), runtime_(runtime) {
+  if (options.autoplay) autoplay_.emplace(AllRobots(), RobotSetup{options.seed.value_or(0)});
+}
 
 bool RunSession::Done() const {
   return result_.exitCode != 0 || runtime_.platform().quitRequested() ||
          (frameLimit_ && framesRun_ >= *frameLimit_);
 }
 
-void RunSession::BeforeFrame() { touches_.Inject(framesRun_, runtime_.input()); }
+void RunSession::BeforeFrame() {
+  touches_.Inject(framesRun_, runtime_.input());
+  if (autoplay_) autoplay_->BeforeFrame(runtime_, framesRun_);
+}
 
 void RunSession::AfterFrame() {
   ++framesRun_;
@@ -59,7 +65,9 @@ RunResult RunSession::Finish() {
   runtime_.platform().settings().Save();
   if (!options_.report.empty()) {
     std::string error;
-    if (!WriteReport(CollectReport(runtime_, framesRun_), options_.report, error)) Fail(error);
+    RunReport report = CollectReport(runtime_, framesRun_);
+    if (autoplay_) report.autoplay = autoplay_->Summary();
+    if (!WriteReport(report, options_.report, error)) Fail(error);
   }
   return result_;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay.h"
 #include "app/command_line.h"
 #include "app/screenshot_taker.h"
 #include "app/touch_script.h"
@@ -25,9 +26,9 @@ struct RunResult {
 // be made). `touches` gets the script's events.
 RunResult PrepareRun(const Options& options, std::vector<ScriptedTouch>& touches);
 
-// The part of a run that is the same with or without a window: scripted touches, screenshots,
-// the frame count and, at the end, the settings and the report. The loop around it steps the
-// runtime and, in a window, draws and presents each frame.
+// The part of a run that is the same with or without a window: scripted touches, the robot
+// child, screenshots, the frame count and, at the end, the settings and the report. The loop around it steps
+// the runtime and, in a window, draws and presents each frame.
 class RunSession {
  public:
   // `frameLimit`: stop after that many frames; none runs until the app quits.
@@ -36,7 +37,7 @@ class RunSession {
 
   // The frames asked for have run, the app asked to quit, or a screenshot could not be written.
   bool Done() const;
-  // Queues the script's touches for the frame about to run.
+  // Queues the script's touches, and the robot's with --autoplay, for the frame about to run.
   void BeforeFrame();
   // Counts the frame and takes the numbered screenshot when one is due.
   void AfterFrame();
@@ -50,6 +51,7 @@ class RunSession {
 
   const Options& options_;
   TouchScriptPlayer touches_;
+  std::optional<Autoplay> autoplay_;
   std::optional<int> frameLimit_;
   engine::Runtime& runtime_;
   ScreenshotTaker screenshots_;
