@@ -1,13 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/robot.h"
-#include "engine/platform/platform.h"
 
 namespace app {
 
@@ -23,23 +21,10 @@ class RobotRegistry {
   };
 
   // False, with one log line, when a scene already has its robot: the first one keeps it.
-  bool Add(std::vector<std::string> scenes, Factory make) {
-    for (const std::string& scene : scenes)
-      if (Find(scene)) {
-        engine::Log("autoplay: scene \"" + scene + "\" has a robot already; the second one is ignored");
-        return false;
-      }
-    entries_.push_back(std::make_unique<Entry>(Entry{std::move(scenes), std::move(make)}));
-    return true;
-  }
+  bool Add(std::vector<std::string> scenes, Factory make);
 
   // The entry that plays `scene`; null when no robot does.
-  const Entry* Find(const std::string& scene) const {
-    for (const auto& entry : entries_)
-      if (std::find(entry->scenes.begin(), entry->scenes.end(), scene) != entry->scenes.end())
-        return entry.get();
-    return nullptr;
-  }
+  const Entry* Find(const std::string& scene) const;
 
  private:
   // Stable addresses: the driver tells robots apart by their entry.
