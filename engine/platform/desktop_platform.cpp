@@ -7,6 +7,9 @@
 #include <SDL.h>
 #include <glm/common.hpp>
 
+#include "engine/core/runtime.h"
+#include "engine/input/keyboard.h"
+
 namespace engine {
 namespace {
 
@@ -24,6 +27,16 @@ std::string DisplayDrivers() {
     list += (list.empty() ? "" : ",") + name;
   }
   return list;
+}
+
+// Key presses go to the current runtime's keyboard; a lost focus lets go of every key.
+void FeedKeyboard(const SDL_Event& event) {
+  if (!Runtime::HasCurrent()) return;
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+    Runtime::Current().Service<Keyboard>().ReleaseAll();
+  if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+  if (const std::optional<Key> key = KeyFromCharacter(event.key.keysym.sym))
+    Runtime::Current().Service<Keyboard>().Enqueue(*key, event.type == SDL_KEYDOWN);
 }
 
 }  // namespace
@@ -170,6 +183,7 @@ void DesktopPlatform::PumpEvents(Input& input) {
       SDL_GetWindowSize(window_, &windowSize.x, &windowSize.y);
       drawableSize = ScreenSize();
     }
+    FeedKeyboard(event);
     scratch_.clear();
     touches_.Map(event, windowSize, drawableSize, scratch_);
     for (const TouchEvent& touch : scratch_) input.Enqueue(touch);

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,20 @@ TEST_F(GlyphSprites, PathsNameLayoutKindAndCharacter) {
   }
   // Kinds of one glyph share their rectangle, so the tracing page can stack them.
   EXPECT_EQ(assets().Get("glyphs/compose/fill/A")->rect, assets().Get("glyphs/compose/dashed/A")->rect);
+}
+
+TEST_F(GlyphSprites, OtherKindsOfAServedGlyphShareItsLayout) {
+  const auto fill = assets().Get("glyphs/tile/fill/g");
+  EXPECT_EQ(GlyphSpriteOfKind(runner.runtime(), fill, GlyphPictureKind::Outline),
+            assets().Get("glyphs/tile/outline/g"));
+  EXPECT_EQ(GlyphSpriteOfKind(runner.runtime(), fill, GlyphPictureKind::Dashed), assets().Get("glyphs/tile/dashed/g"));
+  EXPECT_EQ(GlyphSpriteOfKind(runner.runtime(), assets().Get("glyphs/compose/dashed/g"), GlyphPictureKind::Fill),
+            assets().Get("glyphs/compose/fill/g"));
+  // Pictures that are not glyphs, and no picture, come back as they are.
+  auto art = std::make_shared<engine::Sprite>();
+  art->name = "art/star.svg";
+  EXPECT_EQ(GlyphSpriteOfKind(runner.runtime(), art, GlyphPictureKind::Dashed), art);
+  EXPECT_EQ(GlyphSpriteOfKind(runner.runtime(), nullptr, GlyphPictureKind::Dashed), nullptr);
 }
 
 TEST_F(GlyphSprites, AMalformedOrUnknownPathIsAnEmptySpriteAndOneLogLine) {

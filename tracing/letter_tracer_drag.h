@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class AudioSource;
+class Collider2D;
+class ParticleSystem;
+class Schema;
+}  // namespace engine
+
+namespace penny {
+
+// The handle the child drags along a stroke; the page moves it and asks it for its effects.
+class LetterTracerDrag : public engine::Component {
+ public:
+  engine::Ref<engine::AudioSource> audioSource;  // first among its children, at Initialize
+  engine::Ref<engine::Collider2D> collider2d;    // its own, at Initialize: the press target
+  engine::Ref<engine::ParticleSystem> Effects;   // its object is on while the handle is live
+  engine::Ref<engine::ParticleSystem> PressEffect;
+
+  static void Fields(engine::Schema& schema);
+
+  void Initialize();
+  void EnableEffects();
+  void DisableEffects();
+  void PressEffectPlay();
+  void PlaySound();
+  void StopSound();
+  // Pitch of the handle's sound by 0.05, kept within [1, 1.3]; for scene events.
+  void IncreasePicth();
+  void DecreasePicth();
+};
+
+}  // namespace penny
