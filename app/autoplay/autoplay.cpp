@@ -10,7 +10,7 @@ void Autoplay::BeforeFrame(engine::Runtime& runtime, int frame) {
   const std::string scene = LogicalSceneName(runtime.scenes().activeSceneName());
   if (scene != scene_) {
     scene_ = scene;
-    SwitchFor(scene);
+    SwitchFor(runtime, scene);
   }
   if (robot_) robot_->Play(runtime, hand_);
   hand_.Send(frame, runtime.input());
@@ -24,7 +24,7 @@ std::optional<AutoplaySummary> Autoplay::Summary() const {
   return summary;
 }
 
-void Autoplay::SwitchFor(const std::string& scene) {
+void Autoplay::SwitchFor(engine::Runtime& runtime, const std::string& scene) {
   const RobotRegistry::Entry* entry = robots_.Find(scene);
   if (entry == nullptr) {
     if (!robot_ && !scene.empty())
@@ -33,6 +33,7 @@ void Autoplay::SwitchFor(const std::string& scene) {
   }
   if (entry == entry_) return;
   if (robot_) {
+    robot_->Handover(runtime);
     const AutoplaySummary done = robot_->Summary();
     retired_.completed += done.completed;
     retired_.attempted += done.attempted;

@@ -36,7 +36,7 @@ class Autoplay {
   const std::vector<ScriptedTouch>& touches() const { return hand_.played(); }
 
  private:
-  void SwitchFor(const std::string& scene);
+  void SwitchFor(engine::Runtime& runtime, const std::string& scene);
 
   RobotRegistry robots_;
   RobotSetup setup_;

@@ -14,12 +14,21 @@
 
 namespace app {
 
+void MenuRobot::Arrived(const std::string& scene) {
+  page_ = scene;
+  if (scene != kSettings) completed_ = 1;
+}
+
+void MenuRobot::Handover(engine::Runtime& runtime) {
+  const std::string scene = LogicalSceneName(runtime.scenes().activeSceneName());
+  if (!scene.empty() && !IsOwn(scene)) Arrived(scene);
+}
+
 void MenuRobot::Play(engine::Runtime& runtime, Hand& hand) {
   const std::string scene = LogicalSceneName(runtime.scenes().activeSceneName());
   if (scene.empty()) return;
   if (!IsOwn(scene)) {
-    page_ = scene;
-    if (scene != kSettings) completed_ = 1;
+    Arrived(scene);
     return;
   }
   if (hand.busy()) return;

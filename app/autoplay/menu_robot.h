@@ -49,6 +49,7 @@ class MenuRobot : public Robot {
   void Play(engine::Runtime& runtime, Hand& hand) override;
 
   AutoplaySummary Summary() const override { return {page_, completed_, attempted_}; }
+  void Handover(engine::Runtime& runtime) override;
 
  private:
   struct Target {
@@ -67,6 +68,9 @@ class MenuRobot : public Robot {
   static penny::BallonsPage* PageOnScreen(engine::Runtime& runtime);
 
   static penny::BallonsPage* PageNamed(engine::Runtime& runtime, const std::string& name);
+
+  // A scene of another group (an exercise, the settings) is where the trip led.
+  void Arrived(const std::string& scene);
 
   bool GivenUp(const std::string& path) const;
 

@@ -28,6 +28,9 @@ class Robot {
   virtual void Play(engine::Runtime& runtime, Hand& hand) = 0;
   // Where it got to and how it went.
   virtual AutoplaySummary Summary() const = 0;
+  // Another robot takes over the scene now open: a last look, so that a robot counts the page it
+  // led to. It must not touch.
+  virtual void Handover(engine::Runtime& runtime) { (void)runtime; }
 };
 
 }  // namespace app
