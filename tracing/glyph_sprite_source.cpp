@@ -20,8 +20,9 @@ std::optional<GlyphLayout> LayoutNamed(const std::string& name) {
 
 constexpr const char* kFolder = "glyphs/";
 
-constexpr std::pair<GlyphPictureKind, const char*> kKindNames[] = {
-    {GlyphPictureKind::Fill, "fill"}, {GlyphPictureKind::Outline, "outline"}, {GlyphPictureKind::Dashed, "dashed"}};
+constexpr std::pair<GlyphPictureKind, const char*> kKindNames[] = {{GlyphPictureKind::Fill, "fill"},
+                                                                   {GlyphPictureKind::Outline, "outline"},
+                                                                   {GlyphPictureKind::Dashed, "dashed"}};
 
 std::optional<GlyphPictureKind> KindNamed(const std::string& name) {
   for (const auto& [kind, kindName] : kKindNames)
@@ -69,7 +70,8 @@ void AddGlyphSpriteSource(engine::Runtime& runtime) {
       });
 }
 
-std::shared_ptr<engine::Sprite> GlyphSpriteOfKind(engine::Runtime& runtime, const std::shared_ptr<engine::Sprite>& sprite,
+std::shared_ptr<engine::Sprite> GlyphSpriteOfKind(engine::Runtime& runtime,
+                                                  const std::shared_ptr<engine::Sprite>& sprite,
                                                   GlyphPictureKind kind) {
   const std::string folder = kFolder;
   if (!sprite || sprite->name.rfind(folder, 0) != 0) return sprite;

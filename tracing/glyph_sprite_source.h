@@ -20,7 +20,8 @@ void AddGlyphSpriteSource(engine::Runtime& runtime);
 // The picture of another kind for a served glyph sprite ("glyphs/compose/fill/A" → the outline or
 // dashed "A" of the same layout): the copies a tracing page stacks over one glyph. Any other
 // sprite comes back as it is.
-std::shared_ptr<engine::Sprite> GlyphSpriteOfKind(engine::Runtime& runtime, const std::shared_ptr<engine::Sprite>& sprite,
+std::shared_ptr<engine::Sprite> GlyphSpriteOfKind(engine::Runtime& runtime,
+                                                  const std::shared_ptr<engine::Sprite>& sprite,
                                                   GlyphPictureKind kind);
 
 }  // namespace penny

@@ -35,6 +35,8 @@
 #include "tracing/register_components.h"
 #include "tracing/simple_bezier_curve.h"
 
+#include "tests/tracing/tracer_page_steps.h"
+
 namespace penny {
 namespace {
 
@@ -73,7 +75,9 @@ struct Options {
   bool shuffle = false;
 };
 
-class LetterTracerTest : public ::testing::Test {
+class LetterTracerTest : public ::testing::Test, protected TracerPageSteps<LetterTracerTest> {
+  friend class TracerPageSteps<LetterTracerTest>;
+
  protected:
   LetterTracerTest() {
     runner.platform().SetQuiet(true);
@@ -191,29 +195,6 @@ class LetterTracerTest : public ::testing::Test {
 
     engine::GameObject* demo = Child(object, "Auto");
     demo->AddComponent<LetterTracerAuto>()->effects = Emitter(Child(demo, "Trail"));
-  }
-
-  // Steps until the handle takes input again; false if it never does.
-  bool WaitReady(int maxFrames = 60) {
-    for (int i = 0; i < maxFrames && !page->DragReady; ++i) runner.Step();
-    return page->DragReady;
-  }
-
-  glm::vec2 Handle() const { return glm::vec2(page->drag->transform()->position()); }
-  glm::vec2 Point(int i) const { return glm::vec2(page->curve->GetCurvePointWorldPosition(i)); }
-
-  // Presses the handle and leads it point by point to the end of the current stroke.
-  void TraceStroke(int finger) {
-    ASSERT_TRUE(WaitReady());
-    const int section = page->currentSectionIndex;
-    runner.TouchDownAt(Handle(), finger);
-    runner.Step();
-    for (int i = 0; i < 100 && page->currentSectionIndex == section && page->curve; ++i) {
-      runner.TouchMoveAt(Point(page->curvePosition + 1), finger);
-      runner.Step();
-    }
-    runner.TouchUpAt(Handle(), finger);
-    runner.Step();
   }
 
   int PlaysOf(const std::string& clip) {
@@ -362,7 +343,7 @@ TEST_F(LetterTracerTest, StarLeftBehindIsCollectedWithTheNextOne) {
   SectionSpec shortStroke = Stroke(0, {{-0.8f, 0.0f}, {-0.4f, 0.0f}, {0.0f, 0.0f}}, 2);
   shortStroke.keepPoints = 4;
   Build({Glyph('a', {shortStroke, Stroke(1, {{-0.8f, -0.6f}, {0.8f, -0.6f}}, 4)})});
-  TraceStroke(7);
+  TraceSection(7);
   EXPECT_EQ(page->currentSectionIndex, 1);
   EXPECT_EQ(Popped(), (std::vector<bool>{true, true, false, false, false}));
 
@@ -375,7 +356,7 @@ TEST_F(LetterTracerTest, StarLeftBehindIsCollectedWithTheNextOne) {
 TEST_F(LetterTracerTest, DotAfterAStrokeIsOnePressAndCompletesTheGlyph) {
   const glm::vec2 dot{0.5f, 0.6f};
   Build({Glyph('i', {Stroke(0, {{0.5f, -0.8f}, {0.5f, 0.2f}}, 5), Dot(1, dot)})});
-  TraceStroke(9);
+  TraceSection(9);
   ASSERT_TRUE(WaitReady());
   EXPECT_EQ(page->curve.get(), nullptr);
   EXPECT_NEAR(glm::distance(Handle(), dot), 0.0f, 1e-5f);
@@ -411,11 +392,11 @@ TEST_F(LetterTracerTest, HandleSoundGoesOnWithTheLiveHandleAndStopsAtCompletion)
   engine::AudioSource* scribble = page->drag->audioSource;
   ASSERT_NE(scribble, nullptr);
   EXPECT_TRUE(scribble->isPlaying());
-  TraceStroke(14);
+  TraceSection(14);
   // Moving to the second stroke switched the handle off and on again.
   ASSERT_TRUE(WaitReady());
   EXPECT_TRUE(scribble->isPlaying());
-  TraceStroke(15);
+  TraceSection(15);
   EXPECT_FALSE(scribble->isPlaying());
   // Next pressed twice quickly, while the handle is switched off: no complaint, sound once live.
   page->GoNext();
@@ -429,7 +410,7 @@ TEST_F(LetterTracerTest, HandleSoundGoesOnWithTheLiveHandleAndStopsAtCompletion)
 TEST_F(LetterTracerTest, CompletionCheersAndDemonstratesTheGlyphTwice) {
   // One stroke of 1.6 units: a demonstration takes 0.8 s at 2 units a second.
   Build({Glyph('a', {kLine})});
-  TraceStroke(12);
+  TraceSection(12);
   EXPECT_FALSE(page->Dashed->enabled());
   EXPECT_FALSE(page->DragReady);
   EXPECT_TRUE(fireWorks->timedStop.IsRunning());
@@ -468,7 +449,7 @@ TEST_F(LetterTracerTest, CompletionCheersAndDemonstratesTheGlyphTwice) {
 TEST_F(LetterTracerTest, NoDemonstrationCyclesEndsTheSequenceAtOnce) {
   Build({Glyph('a', {kLine})});
   page->AutoTracerCycles = 0;
-  TraceStroke(13);
+  TraceSection(13);
   EXPECT_FALSE(page->DragReady);
   EXPECT_FALSE(page->_Tracecoroutine.IsRunning());
   EXPECT_TRUE(page->_Tracecoroutine.status()->finished);
@@ -499,7 +480,7 @@ TEST_F(LetterTracerTest, NextAndPreviousWrapAroundTheListInOrder) {
 
 TEST_F(LetterTracerTest, ResetAfterCompletionStopsTheCelebration) {
   Build({Glyph('a', {kLine}), Glyph('b', {kLine})});
-  TraceStroke(14);
+  TraceSection(14);
   ASSERT_TRUE(page->_Tracecoroutine.IsRunning());
   page->GoNext();
   EXPECT_FALSE(page->_Tracecoroutine.IsRunning());

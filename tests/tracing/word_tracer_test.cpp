@@ -30,6 +30,8 @@
 #include "tracing/register_components.h"
 #include "tracing/simple_bezier_curve.h"
 
+#include "tests/tracing/tracer_page_steps.h"
+
 namespace penny {
 namespace {
 
@@ -57,7 +59,9 @@ std::shared_ptr<engine::Sprite> LetterSprite(float widthUnits) {
   return sprite;
 }
 
-class WordTracerTest : public ::testing::Test {
+class WordTracerTest : public ::testing::Test, protected TracerPageSteps<WordTracerTest> {
+  friend class TracerPageSteps<WordTracerTest>;
+
  protected:
   WordTracerTest() {
     runner.platform().SetQuiet(true);
@@ -160,28 +164,6 @@ class WordTracerTest : public ::testing::Test {
     }
     Child(object, "Stars");
     Child(object, "Clipart")->AddComponent<engine::SpriteRenderer>();
-  }
-
-  bool WaitReady(int maxFrames = 60) {
-    for (int i = 0; i < maxFrames && !page->DragReady; ++i) runner.Step();
-    return page->DragReady;
-  }
-
-  glm::vec2 Handle() const { return glm::vec2(page->drag->transform()->position()); }
-  glm::vec2 Point(int i) const { return glm::vec2(page->curve->GetCurvePointWorldPosition(i)); }
-
-  // Presses the handle, then leads it to the end of a stroke or lets the press end a dot.
-  void TraceSection(int finger) {
-    ASSERT_TRUE(WaitReady());
-    const int section = page->currentSectionIndex;
-    runner.TouchDownAt(Handle(), finger);
-    runner.Step();
-    for (int i = 0; i < 100 && page->currentSectionIndex == section && page->curve; ++i) {
-      runner.TouchMoveAt(Point(page->curvePosition + 1), finger);
-      runner.Step();
-    }
-    runner.TouchUpAt(Handle(), finger);
-    runner.Step();
   }
 
   static int PaintedPixels(const LetterTracerDrawMask& mask) {
