@@ -43,7 +43,7 @@ void SdlRenderContext::Begin(const glm::mat3& sdlFromWorld, std::span<const Spri
 
 SdlRenderContext::PairShape SdlRenderContext::Classify(bool textured, glm::ivec2 textureSize,
                                                        std::span<const int> indices, std::size_t first,
-                                                       SDL_Rect& source, SDL_FRect& target) const {
+                                                       SDL_FRect& source, SDL_FRect& target) const {
   const int* a = &indices[first];
   const int* b = &indices[first + 3];
   // Two triangles over one diagonal: two corners shared, and one of each their own.
@@ -91,7 +91,8 @@ SdlRenderContext::PairShape SdlRenderContext::Classify(bool textured, glm::ivec2
 
   // A plain copy needs one colour and the texture following the screen: u set by the column
   // alone and v by the row alone, rising with them (SDL's flipped copies are off), on whole
-  // texels. Any other rectangle goes as split triangles.
+  // texels unless the cache fits other texels to the screen. Any other rectangle goes as split
+  // triangles.
   for (const SDL_Vertex* v : corners)
     if (!SameColour(v->color, corners[0]->color)) return PairShape::Split;
   // Whole-pixel edges: SDL cuts a float rectangle's position and size down separately, which
@@ -113,10 +114,12 @@ SdlRenderContext::PairShape SdlRenderContext::Classify(bool textured, glm::ivec2
   }
   const glm::vec2 size(textureSize);
   const float x0 = u[0] * size.x, x1 = u[1] * size.x, y0 = v[0] * size.y, y1 = v[1] * size.y;
-  if (!(x1 > x0 && y1 > y0) || !WholeNumber(x0) || !WholeNumber(x1) || !WholeNumber(y0) || !WholeNumber(y1))
-    return PairShape::Split;
-  source = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
-            static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+  if (!(x1 > x0 && y1 > y0)) return PairShape::Split;
+  const bool whole = WholeNumber(x0) && WholeNumber(x1) && WholeNumber(y0) && WholeNumber(y1);
+  if (!whole && !textures_.fitsFractionalTexels()) return PairShape::Split;
+  source = whole ? SDL_FRect{std::round(x0), std::round(y0), std::round(x1) - std::round(x0),
+                             std::round(y1) - std::round(y0)}
+                 : SDL_FRect{x0, y0, x1 - x0, y1 - y0};
   return PairShape::Copy;
 }
 
@@ -141,6 +144,12 @@ void SdlRenderContext::AddSplitTriangle(const int* corners) {
 
 void SdlRenderContext::FlushTriangles(SDL_Texture* texture) {
   if (triangles_.empty()) return;
+  // A copy may have left the texture unblended or tinted; triangles carry their own tint.
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
   if (SDL_RenderGeometry(renderer_, texture, triangles_.data(), static_cast<int>(triangles_.size()), nullptr,
                          0) != 0)
     Report(std::string("SDL refused to draw triangles: ") + SDL_GetError());
@@ -187,20 +196,26 @@ void SdlRenderContext::DrawTriangles(const Texture* texture, std::span<const Ren
 
   triangles_.clear();
   for (std::size_t first = 0; first < indexCount;) {
-    SDL_Rect source;
+    SDL_FRect source;
     SDL_FRect target;
-    const PairShape shape = first + 6 <= indexCount
-                                ? Classify(sdl != nullptr, textureSize, indices, first, source, target)
-                                : PairShape::Triangles;
+    PairShape shape = first + 6 <= indexCount
+                          ? Classify(sdl != nullptr, textureSize, indices, first, source, target)
+                          : PairShape::Triangles;
+    SDL_Texture* from = nullptr;
+    SDL_Rect fromRect;
+    if (shape == PairShape::Copy && sdl) {
+      const glm::ivec2 size(std::lround(target.w), std::lround(target.h));
+      from = textures_.ForCopy(*texture, source, size, vertices_[indices[first]].color, fromRect);
+      // Texels between whole ones that the cache cannot fit go as triangles after all.
+      if (!from) shape = PairShape::Split;
+    }
     if (shape == PairShape::Copy) {
       // In order: what came before goes under the rectangle.
       FlushTriangles(sdl);
       const SDL_Color& c = vertices_[indices[first]].color;
       int result;
-      if (sdl) {
-        SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(sdl, c.a);
-        result = SDL_RenderCopyF(renderer_, sdl, &source, &target);
+      if (from) {
+        result = SDL_RenderCopyF(renderer_, from, &fromRect, &target);
       } else {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         result = SDL_RenderFillRectF(renderer_, &target);

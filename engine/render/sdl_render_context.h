@@ -20,7 +20,8 @@ class SdlTextureCache;
 // of the texture, and gets that wrong for mirrored and quarter-turned pictures and for some
 // plain ones (a column too many, the picture transposed). So rectangles that a plain copy draws
 // exactly go as copies from here, and other upright rectangles are split at their triangles'
-// centres, which SDL draws as the triangles they are.
+// centres, which SDL draws as the triangles they are. Copies take their texture from the cache's
+// ForCopy, which knows what the target draws fast.
 class SdlRenderContext : public RenderContext {
  public:
   SdlRenderContext(SDL_Renderer* renderer, SdlTextureCache& textures)
@@ -40,9 +41,10 @@ class SdlRenderContext : public RenderContext {
     Split,      // an upright rectangle SDL would misdraw as a copy
   };
 
-  // What triangles `first` and `first + 1` of `indices` make; for a Copy, its rectangles.
+  // What triangles `first` and `first + 1` of `indices` make; for a Copy, its rectangles (texels
+  // of SDL's rows, top first, and pixels).
   PairShape Classify(bool textured, glm::ivec2 textureSize, std::span<const int> indices, std::size_t first,
-                     SDL_Rect& source, SDL_FRect& target) const;
+                     SDL_FRect& source, SDL_FRect& target) const;
   void AddSplitTriangle(const int* corners);
   void FlushTriangles(SDL_Texture* texture);
   // Logs the first problem only: a broken draw would repeat every frame.

@@ -1,5 +1,8 @@
 #include "engine/render/sdl_texture_cache.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -12,29 +15,111 @@
 namespace engine {
 namespace {
 
-// SDL wants the top row first, ours is the bottom one: rows are copied in reverse, so an
-// upright picture needs no flip on screen (SDL's flipped copies are not to be trusted).
-bool Upload(SDL_Texture* sdl, const Texture& texture) {
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(sdl, nullptr, &target, &pitch) != 0) return false;
-  const std::size_t rowBytes = static_cast<std::size_t>(texture.width()) * sizeof(Color32);
-  const Color32* rows = texture.pixels().data();
-  for (int y = 0; y < texture.height(); ++y)
-    std::memcpy(static_cast<Uint8*>(target) + static_cast<std::size_t>(y) * pitch,
-                rows + static_cast<std::size_t>(texture.height() - 1 - y) * texture.width(), rowBytes);
-  SDL_UnlockTexture(sdl);
-  return true;
+constexpr int kBytesPerPixel = 4;
+
+// A 32-bit format with alpha that SDL blits to `screen` on its fast paths; ours when the
+// screen's is none of those (an offscreen target is RGBA32, like our textures).
+Uint32 CopyFormatFor(Uint32 screen) {
+  switch (screen) {
+    case SDL_PIXELFORMAT_ARGB8888:
+    case SDL_PIXELFORMAT_RGB888:
+      return SDL_PIXELFORMAT_ARGB8888;
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_BGR888:
+      return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+    case SDL_PIXELFORMAT_RGBX8888:
+      return SDL_PIXELFORMAT_RGBA8888;
+    case SDL_PIXELFORMAT_BGRA8888:
+    case SDL_PIXELFORMAT_BGRX8888:
+      return SDL_PIXELFORMAT_BGRA8888;
+    default:
+      return SDL_PIXELFORMAT_RGBA32;
+  }
+}
+
+bool IsWhite(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+// Tints the pixels as SDL's blitters modulate (channel * tint / 255, rounded down); true when
+// every alpha comes out 255. Per byte of a pixel, in plain arithmetic the compiler vectorises.
+bool TintPixels(void* pixels, int pitch, glm::ivec2 size, SDL_Color tint, const int (&shifts)[4]) {
+  const Uint8 tints[4] = {tint.r, tint.g, tint.b, tint.a};
+  Uint32 byteTints[4];
+  for (int c = 0; c < 4; ++c) byteTints[shifts[c] / 8] = tints[c];
+  const Uint32 alphaMask = Uint32{255} << shifts[3];
+  Uint32 allAlpha = alphaMask;
+  const auto times = [](Uint32 channel, Uint32 by) {
+    const Uint32 x = channel * by;
+    return (x + 1 + (x >> 8)) >> 8;  // x / 255 for x up to 255 * 255
+  };
+  for (int y = 0; y < size.y; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::size_t>(y) * pitch);
+    if (IsWhite(tint)) {
+      for (int x = 0; x < size.x; ++x) allAlpha &= row[x];
+      continue;
+    }
+    for (int x = 0; x < size.x; ++x) {
+      const Uint32 v = row[x];
+      const Uint32 out = times(v & 255, byteTints[0]) | times((v >> 8) & 255, byteTints[1]) << 8 |
+                         times((v >> 16) & 255, byteTints[2]) << 16 | times(v >> 24, byteTints[3]) << 24;
+      row[x] = out;
+      allAlpha &= out;
+    }
+  }
+  return (allAlpha & alphaMask) == alphaMask;
 }
 
 }  // namespace
 
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return;
+  software_ = std::strcmp(info.name, "software") == 0;
+  if (!software_) return;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  format_ = CopyFormatFor(window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32});
+  if (SDL_PixelFormat* format = SDL_AllocFormat(format_)) {
+    const int shifts[4] = {format->Rshift, format->Gshift, format->Bshift, format->Ashift};
+    std::copy(std::begin(shifts), std::end(shifts), shifts_);
+    SDL_FreeFormat(format);
+  } else {
+    format_ = SDL_PIXELFORMAT_RGBA32;
+  }
+}
+
 SdlTextureCache::~SdlTextureCache() {
   for (auto& [id, entry] : entries_)
     if (entry.sdl) SDL_DestroyTexture(entry.sdl);
+  for (auto& [key, fitted] : fitted_)
+    if (fitted.sdl) SDL_DestroyTexture(fitted.sdl);
 }
 
-SDL_Texture* SdlTextureCache::Get(const Texture& texture) {
+// SDL wants the top row first, ours is the bottom one: rows are copied in reverse, so an
+// upright picture needs no flip on screen (SDL's flipped copies are not to be trusted).
+bool SdlTextureCache::Upload(Entry& entry, const Texture& texture) {
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(entry.sdl, nullptr, &target, &pitch) != 0) return false;
+  const int width = texture.width();
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Color32);
+  const Color32* rows = texture.pixels().data();
+  bool opaque = true;
+  for (int y = 0; y < texture.height(); ++y) {
+    const Color32* row = rows + static_cast<std::size_t>(texture.height() - 1 - y) * width;
+    void* to = static_cast<Uint8*>(target) + static_cast<std::size_t>(y) * pitch;
+    if (format_ == SDL_PIXELFORMAT_RGBA32)
+      std::memcpy(to, row, rowBytes);
+    else
+      SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, row, static_cast<int>(rowBytes), format_, to,
+                        pitch);
+    if (opaque) opaque = std::all_of(row, row + width, [](Color32 c) { return c.a == 255; });
+  }
+  SDL_UnlockTexture(entry.sdl);
+  entry.opaque = opaque;
+  return true;
+}
+
+SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
   auto [it, added] = entries_.try_emplace(texture.id());
   Entry& entry = it->second;
   entry.lastUsed = frame_;
@@ -45,8 +130,8 @@ SDL_Texture* SdlTextureCache::Get(const Texture& texture) {
           " texture holds " + std::to_string(texture.pixels().size()) + " pixels; not drawn");
       return nullptr;
     }
-    entry.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                  texture.width(), texture.height());
+    entry.sdl =
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, texture.width(), texture.height());
     if (!entry.sdl) {
       Log("SdlTextureCache: cannot make a " + std::to_string(texture.width()) + "x" +
           std::to_string(texture.height()) + " texture: " + SDL_GetError());
@@ -54,17 +139,147 @@ SDL_Texture* SdlTextureCache::Get(const Texture& texture) {
     }
     SDL_SetTextureBlendMode(entry.sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.sdl, SDL_ScaleModeLinear);
-    if (!Upload(entry.sdl, texture))
+    if (!Upload(entry, texture))
       Log(std::string("SdlTextureCache: cannot upload a texture: ") + SDL_GetError());
-    return entry.sdl;
+    return &entry;
   }
-  if (entry.sdl && entry.version != texture.version()) {
+  if (!entry.sdl) return nullptr;
+  if (entry.version != texture.version()) {
     if (!HasPixels(texture)) return nullptr;
     entry.version = texture.version();
-    if (!Upload(entry.sdl, texture))
+    if (!Upload(entry, texture))
       Log(std::string("SdlTextureCache: cannot upload a texture: ") + SDL_GetError());
   }
-  return entry.sdl;
+  return &entry;
+}
+
+SDL_Texture* SdlTextureCache::Get(const Texture& texture) {
+  Entry* entry = Find(texture);
+  return entry ? entry->sdl : nullptr;
+}
+
+SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& texels, glm::ivec2 size,
+                                      SDL_Color tint, SDL_Rect& source) {
+  Entry* entry = Find(texture);
+  if (!entry) return nullptr;
+  source = {static_cast<int>(texels.x), static_cast<int>(texels.y), static_cast<int>(texels.w),
+            static_cast<int>(texels.h)};
+  const bool whole =
+      source.x == texels.x && source.y == texels.y && source.w == texels.w && source.h == texels.h;
+  if (software_ && !(whole && source.w == size.x && source.h == size.y && IsWhite(tint))) {
+    const FittedKey key{texture.id(),
+                        std::bit_cast<std::uint32_t>(texels.x),
+                        std::bit_cast<std::uint32_t>(texels.y),
+                        std::bit_cast<std::uint32_t>(texels.w),
+                        std::bit_cast<std::uint32_t>(texels.h),
+                        size.x,
+                        size.y,
+                        Uint32{tint.r} | Uint32{tint.g} << 8 | Uint32{tint.b} << 16 | Uint32{tint.a} << 24};
+    auto it = fitted_.find(key);
+    const std::size_t bytes =
+        static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * kBytesPerPixel;
+    if (it == fitted_.end() && MakeRoom(bytes)) it = fitted_.try_emplace(key).first;
+    if (it != fitted_.end()) {
+      Fitted& fitted = it->second;
+      fitted.lastUsed = frame_;
+      if ((fitted.sdl && fitted.version == texture.version()) ||
+          Fit(fitted, entry->sdl, texels, size, tint)) {
+        fitted.version = texture.version();
+        source = {0, 0, size.x, size.y};
+        return fitted.sdl;
+      }
+      Drop(it);
+    }
+    // Past the budget a copy is left to SDL.
+    if (!whole) return nullptr;
+  }
+  SDL_SetTextureBlendMode(
+      entry->sdl, software_ && entry->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(entry->sdl, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(entry->sdl, tint.a);
+  return entry->sdl;
+}
+
+bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& texels, glm::ivec2 size,
+                          SDL_Color tint) {
+  if (!fitted.sdl) {
+    fitted.sdl = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    if (!fitted.sdl) return false;
+    fitted.bytes = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * kBytesPerPixel;
+    fittedBytes_ += fitted.bytes;
+  }
+  int width = 0;
+  int height = 0;
+  void* from = nullptr;
+  void* to = nullptr;
+  int fromPitch = 0;
+  int toPitch = 0;
+  if (SDL_QueryTexture(base, nullptr, nullptr, &width, &height) != 0 ||
+      SDL_LockTexture(base, nullptr, &from, &fromPitch) != 0)
+    return false;
+  if (SDL_LockTexture(fitted.sdl, nullptr, &to, &toPitch) != 0) {
+    SDL_UnlockTexture(base);
+    return false;
+  }
+  const SDL_Rect source = {static_cast<int>(texels.x), static_cast<int>(texels.y), static_cast<int>(texels.w),
+                           static_cast<int>(texels.h)};
+  bool done = false;
+  if (source.x != texels.x || source.y != texels.y || source.w != texels.w || source.h != texels.h) {
+    // The nearest texel to each pixel's centre.
+    columns_.resize(static_cast<std::size_t>(size.x));
+    for (int x = 0; x < size.x; ++x)
+      columns_[x] =
+          std::clamp(static_cast<int>(std::floor(texels.x + (x + 0.5f) * texels.w / size.x)), 0, width - 1);
+    for (int y = 0; y < size.y; ++y) {
+      const int row =
+          std::clamp(static_cast<int>(std::floor(texels.y + (y + 0.5f) * texels.h / size.y)), 0, height - 1);
+      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) +
+                                                       static_cast<std::size_t>(row) * fromPitch);
+      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::size_t>(y) * toPitch);
+      for (int x = 0; x < size.x; ++x) out[x] = in[columns_[x]];
+    }
+    done = true;
+  } else if (source.w == size.x && source.h == size.y) {
+    for (int y = 0; y < size.y; ++y)
+      std::memcpy(static_cast<Uint8*>(to) + static_cast<std::size_t>(y) * toPitch,
+                  static_cast<const Uint8*>(from) + static_cast<std::size_t>(source.y + y) * fromPitch +
+                      static_cast<std::size_t>(source.x) * kBytesPerPixel,
+                  static_cast<std::size_t>(size.x) * kBytesPerPixel);
+    done = true;
+  } else {
+    // The stretch SDL itself makes of a linear-scaled copy.
+    SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(from, width, height, 32, fromPitch, format_);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(to, size.x, size.y, 32, toPitch, format_);
+    done = in && out && SDL_SoftStretchLinear(in, &source, out, nullptr) == 0;
+    SDL_FreeSurface(in);
+    SDL_FreeSurface(out);
+  }
+  const bool opaque = done && TintPixels(to, toPitch, size, tint, shifts_);
+  SDL_UnlockTexture(fitted.sdl);
+  SDL_UnlockTexture(base);
+  SDL_SetTextureBlendMode(fitted.sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return done;
+}
+
+bool SdlTextureCache::MakeRoom(std::size_t bytes) {
+  if (bytes > kFittedBudget) return false;
+  while (fittedBytes_ + bytes > kFittedBudget) {
+    auto oldest = fitted_.end();
+    for (auto it = fitted_.begin(); it != fitted_.end(); ++it)
+      if (it->second.lastUsed != frame_ &&
+          (oldest == fitted_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    // Everything held is on this frame's screen.
+    if (oldest == fitted_.end()) return false;
+    Drop(oldest);
+  }
+  return true;
+}
+
+void SdlTextureCache::Drop(std::map<FittedKey, Fitted>::iterator it) {
+  if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+  fittedBytes_ -= it->second.bytes;
+  fitted_.erase(it);
 }
 
 void SdlTextureCache::EndFrame() {
@@ -75,6 +290,11 @@ void SdlTextureCache::EndFrame() {
     } else {
       ++it;
     }
+  }
+  for (auto it = fitted_.begin(); it != fitted_.end();) {
+    const auto next = std::next(it);
+    if (frame_ - it->second.lastUsed >= kKeepFittedFrames) Drop(it);
+    it = next;
   }
   ++frame_;
 }

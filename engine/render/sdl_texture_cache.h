@@ -1,7 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
+
+#include <SDL_pixels.h>
+#include <SDL_rect.h>
+#include <glm/vec2.hpp>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -13,31 +21,81 @@ class Texture;
 // The SDL copies of run-time textures, keyed by Texture::id (never by address, which a new
 // texture may reuse). A copy is made on first use and updated when the texture's version moved
 // on; copies not used for a while are dropped, so textures that are gone free their SDL side.
+//
+// SDL's software renderer is slow at anything but a plain copy: a scaled copy that blends goes
+// through a full-size temporary picture, and a tinted one through its generic per-pixel blitter
+// (a full-screen tinted picture costs some 25 ms). So on that renderer textures are held in the
+// screen's own pixel format, and a scaled or tinted rectangle is drawn from a fitted copy: the
+// rectangle stretched as SDL stretches it and tinted as SDL tints, made once and kept while
+// it is drawn, so a frame pays only for plain copies. Opaque pictures are copied without
+// blending. A rectangle between whole texels, which SDL could only draw as triangles, is fitted
+// the way SDL samples those: the nearest texel. Fitted copies live a few frames and within
+// kFittedBudget bytes.
 class SdlTextureCache {
  public:
   static constexpr std::uint64_t kKeepFrames = 300;
+  // Frames a fitted copy outlives its last draw: a picture that keeps changing size makes a new
+  // one every frame.
+  static constexpr std::uint64_t kKeepFittedFrames = 3;
+  // About eight full 1920 x 1080 screens.
+  static constexpr std::size_t kFittedBudget = std::size_t{64} << 20;
 
-  explicit SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SdlTextureCache(SDL_Renderer* renderer);
   ~SdlTextureCache();
   SdlTextureCache(const SdlTextureCache&) = delete;
   SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
-  // The SDL texture with `texture`'s pixels as of its current version; null when SDL refuses
-  // it (logged once for that texture).
+  // The SDL texture with `texture`'s pixels as of its current version, set up for triangles;
+  // null when SDL refuses it (logged once for that texture).
   SDL_Texture* Get(const Texture& texture);
+  // The SDL texture to copy from, and in `source` its rectangle, for the `texels` (SDL's rows,
+  // top first) of `texture` onto a `size` pixel rectangle tinted `tint`, with blending and tint
+  // set for that copy. Null when nothing can be drawn, and for texels between whole ones that
+  // cannot be fitted.
+  SDL_Texture* ForCopy(const Texture& texture, const SDL_FRect& texels, glm::ivec2 size, SDL_Color tint,
+                       SDL_Rect& source);
+  // Whether ForCopy takes texels between whole ones: the software renderer draws those as
+  // triangles, sampling the nearest texel, and slowly.
+  bool fitsFractionalTexels() const { return software_; }
   // Ends a frame: drops the copies no frame has used for kKeepFrames frames.
   void EndFrame();
   std::size_t size() const { return entries_.size(); }
+  std::size_t fittedCount() const { return fitted_.size(); }
+  std::size_t fittedBytes() const { return fittedBytes_; }
 
  private:
   struct Entry {
     SDL_Texture* sdl = nullptr;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
+    bool opaque = false;  // every texel's alpha 255
+  };
+  // Texture id, texel rectangle (the floats' bits), size and tint (packed RGBA).
+  using FittedKey = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int,
+                               int, std::uint32_t>;
+  struct Fitted {
+    SDL_Texture* sdl = nullptr;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+    std::size_t bytes = 0;
   };
 
+  Entry* Find(const Texture& texture);
+  bool Upload(Entry& entry, const Texture& texture);
+  // Makes or remakes `fitted` from `base`, the texture's SDL copy; false when SDL refuses.
+  bool Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& texels, glm::ivec2 size, SDL_Color tint);
+  // Frees fitted copies not drawn this frame, oldest first, until `bytes` more fit the budget.
+  bool MakeRoom(std::size_t bytes);
+  void Drop(std::map<FittedKey, Fitted>::iterator it);
+
   SDL_Renderer* renderer_;
+  bool software_ = false;
+  Uint32 format_ = SDL_PIXELFORMAT_RGBA32;  // of the SDL copies
+  int shifts_[4] = {0, 8, 16, 24};          // of red, green, blue and alpha in a pixel of format_
   std::unordered_map<std::uint64_t, Entry> entries_;
+  std::map<FittedKey, Fitted> fitted_;
+  std::size_t fittedBytes_ = 0;
+  std::vector<int> columns_;  // reused from fit to fit
   std::uint64_t frame_ = 0;
 };
 

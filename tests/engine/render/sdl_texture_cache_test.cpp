@@ -1,0 +1,269 @@
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/render/sdl_texture_cache.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+// Every channel differs from its neighbours, so a stretch or a tint that goes wrong shows.
+std::shared_ptr<Texture> PatternTexture(glm::ivec2 size, bool transparent) {
+  auto texture = std::make_shared<Texture>(size.x, size.y);
+  for (int y = 0; y < size.y; ++y)
+    for (int x = 0; x < size.x; ++x)
+      texture->SetPixel(x, y,
+                        Color32(x * 37 % 256, y * 59 % 256, (x * y * 13 + 40) % 256,
+                                transparent ? (x + 2 * y) * 23 % 256 : 255));
+  texture->Apply();
+  return texture;
+}
+
+Uint8 Byte(float value) { return static_cast<Uint8>(value * 255.0f + 0.5f); }
+
+struct CopyCase {
+  const char* name;
+  glm::ivec2 textureSize;
+  bool transparent;
+  float scale;
+  glm::vec2 position;
+  glm::vec4 tint;
+};
+
+class FittedCopyTest : public RenderTest, public ::testing::WithParamInterface<CopyCase> {};
+
+// The same copy drawn straight with SDL (linear scaling, blending, tint as modulation) onto a
+// screen of the test camera's background.
+TEST_P(FittedCopyTest, DrawsWhatSdlDrawsForTheSameCopy) {
+  const CopyCase& c = GetParam();
+  auto texture = PatternTexture(c.textureSize, c.transparent);
+  SpriteRenderer* renderer = AddSprite("Picture", SpriteOf(texture), glm::vec3(c.position, 0.0f));
+  renderer->transform()->localScale = glm::vec3(c.scale, c.scale, 1.0f);
+  renderer->color = c.tint;
+  Render();
+
+  OffscreenTarget reference(kScreen);
+  SDL_Renderer* sdl = reference.renderer();
+  SDL_SetRenderDrawColor(sdl, kBackground.r, kBackground.g, kBackground.b, 255);
+  SDL_RenderClear(sdl);
+  SDL_Texture* copy = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                        c.textureSize.x, c.textureSize.y);
+  ASSERT_NE(copy, nullptr);
+  void* pixels = nullptr;
+  int pitch = 0;
+  ASSERT_EQ(SDL_LockTexture(copy, nullptr, &pixels, &pitch), 0);
+  for (int y = 0; y < c.textureSize.y; ++y)
+    std::memcpy(static_cast<Uint8*>(pixels) + y * pitch,
+                texture->pixels().data() + (c.textureSize.y - 1 - y) * c.textureSize.x, c.textureSize.x * 4);
+  SDL_UnlockTexture(copy);
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+  SDL_SetTextureColorMod(copy, Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b));
+  SDL_SetTextureAlphaMod(copy, Byte(c.tint.a));
+  // Ten pixels a unit about pixel (100, 50), SDL's rows from the top.
+  const glm::vec2 half = glm::vec2(c.textureSize) * 0.5f * c.scale;
+  const glm::vec2 centre(100.0f + c.position.x * 10.0f, 50.0f - c.position.y * 10.0f);
+  const float left = std::round(centre.x - half.x), top = std::round(centre.y - half.y);
+  const SDL_FRect rect{left, top, std::round(centre.x + half.x) - left, std::round(centre.y + half.y) - top};
+  ASSERT_EQ(SDL_RenderCopyF(sdl, copy, nullptr, &rect), 0);
+  SDL_DestroyTexture(copy);
+
+  int wrong = 0;
+  for (int y = 0; y < kScreen.y; ++y)
+    for (int x = 0; x < kScreen.x; ++x) {
+      const Color32 got = target.PixelAt(x, y), expected = reference.PixelAt(x, y);
+      if (!Near(got, expected) && wrong++ == 0) {
+        EXPECT_TRUE(Near(got, expected)) << c.name << ": first wrong pixel (" << x << ", " << y << ")";
+      }
+    }
+  EXPECT_EQ(wrong, 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, FittedCopyTest,
+    ::testing::Values(
+        CopyCase{"opaque, scaled up", {16, 12}, false, 2.5f, {0.0f, 0.0f}, glm::vec4(1.0f)},
+        CopyCase{"see-through, scaled down", {40, 30}, true, 0.6f, {-3.0f, 1.0f}, glm::vec4(1.0f)},
+        CopyCase{"tinted at its own size", {20, 20}, true, 1.0f, {2.0f, 0.0f}, {1.0f, 0.6f, 0.2f, 1.0f}},
+        CopyCase{"tinted, faded and scaled", {16, 16}, false, 1.7f, {0.0f, 0.5f}, {0.5f, 1.0f, 1.0f, 0.5f}},
+        CopyCase{"partly off the screen", {20, 14}, true, 3.0f, {9.0f, 4.0f}, {0.9f, 0.9f, 1.0f, 1.0f}}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+struct StripeCase {
+  const char* name;
+  glm::vec4 tint;
+};
+
+class FractionalTexelsTest : public RenderTest, public ::testing::WithParamInterface<StripeCase> {};
+
+// A sprite ending inside a texel, as the glyph pictures do, takes for each pixel the texel
+// nearest its centre, and covers the pixels whose centres it covers.
+TEST_P(FractionalTexelsTest, PixelsTakeTheTexelUnderTheirCentre) {
+  const glm::vec4 tint = GetParam().tint;
+  auto texture = std::make_shared<Texture>(10, 4);
+  const auto stripe = [](int column) {
+    return Color32(column * 25, 255 - column * 20, column % 2 * 200, 255);
+  };
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 10; ++x) texture->SetPixel(x, y, stripe(x));
+  texture->Apply();
+  auto sprite = SpriteOf(texture);
+  sprite->rect.z = 7.5f;  // the pivot stays at five texels
+  SpriteRenderer* renderer = AddSprite("Stripes", sprite);
+  renderer->transform()->localScale = {4.0f, 4.0f, 1.0f};
+  renderer->color = tint;
+  Render();
+  // From x = -2 to 1 and y = -0.8 to 0.8: pixels 80-109 and rows 42-57, four to a texel.
+  const auto tinted = [&tint](Color32 texel) {
+    for (int ch = 0; ch < 3; ++ch) texel[ch] = static_cast<std::uint8_t>(texel[ch] * Byte(tint[ch]) / 255);
+    return texel;
+  };
+  for (int x = 78; x < 112; ++x) {
+    const bool inside = x >= 80 && x < 110;
+    EXPECT_TRUE(Near(target.PixelAt(x, 50), inside ? tinted(stripe((x - 80) / 4)) : kBackground))
+        << "column " << x;
+  }
+  EXPECT_TRUE(Near(target.PixelAt(90, 42), tinted(stripe(2))));
+  EXPECT_TRUE(Near(target.PixelAt(90, 41), kBackground));
+  EXPECT_TRUE(Near(target.PixelAt(90, 58), kBackground));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stripes, FractionalTexelsTest,
+                         ::testing::Values(StripeCase{"plain", glm::vec4(1.0f)},
+                                           StripeCase{"tinted", {1.0f, 0.5f, 0.25f, 1.0f}}),
+                         [](const ::testing::TestParamInfo<StripeCase>& info) { return info.param.name; });
+
+TEST_F(RenderTest, FittedCopiesShowTextureChangesAfterApply) {
+  auto sprite = SpriteOf(SolidTexture(8, 8, kRed));
+  SpriteRenderer* renderer = AddSprite("Picture", sprite);
+  renderer->transform()->localScale = {2.5f, 2.5f, 1.0f};
+  renderer->color = {1.0f, 1.0f, 1.0f, 0.5f};
+  const Color32 halfRed(153, 25, 25, 255), halfBlue(25, 25, 153, 255);
+  Render();
+  EXPECT_TRUE(Near(At({0.0f, 0.0f}), halfRed));
+  for (Color32& p : sprite->texture->pixels()) p = kBlue;
+  sprite->texture->Apply();
+  Render();
+  EXPECT_TRUE(Near(At({0.0f, 0.0f}), halfBlue));
+  renderer->color = glm::vec4(1.0f);
+  Render();
+  EXPECT_TRUE(Near(At({0.0f, 0.0f}), kBlue));
+}
+
+// An opaque picture copied at its own size goes unblended; the same picture drawn turned and
+// faded, as triangles, must blend all the same.
+TEST_F(RenderTest, OpaquePictureCopiedUnblendedStillBlendsAsTriangles) {
+  auto sprite = SpriteOf(SolidTexture(20, 20, kRed));
+  AddSprite("Upright", sprite, {-4.0f, 0.0f, 0.0f});
+  SpriteRenderer* turned = AddSprite("Turned", sprite, {4.0f, 0.0f, 0.0f});
+  turned->transform()->SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+  turned->color = {1.0f, 1.0f, 1.0f, 0.5f};
+  turned->sortingOrder = 1;
+  Render();
+  EXPECT_TRUE(Near(At({-4.0f, 0.0f}), kRed));
+  EXPECT_TRUE(Near(At({4.0f, 0.0f}), Color32(153, 25, 25, 255)));
+}
+
+// The cache on its own, over an offscreen (software) target.
+class FittedCacheTest : public ::testing::Test {
+ protected:
+  FittedCacheTest() { platform.SetQuiet(true); }
+
+  SDL_Texture* Copy(const Texture& texture, glm::ivec2 size, SDL_Color tint = {255, 255, 255, 255},
+                    SDL_FRect texels = {0.0f, 0.0f, 0.0f, 0.0f}) {
+    if (texels.w == 0.0f) texels = {0.0f, 0.0f, float(texture.width()), float(texture.height())};
+    SDL_Rect source;
+    SDL_Texture* sdl = cache.ForCopy(texture, texels, size, tint, source);
+    if (sdl) lastSource = source;
+    return sdl;
+  }
+  static SDL_BlendMode BlendOf(SDL_Texture* sdl) {
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureBlendMode(sdl, &mode);
+    return mode;
+  }
+  static glm::ivec2 SizeOf(SDL_Texture* sdl) {
+    glm::ivec2 size(0);
+    SDL_QueryTexture(sdl, nullptr, nullptr, &size.x, &size.y);
+    return size;
+  }
+
+  HeadlessPlatform platform;
+  OffscreenTarget target{{64, 64}};
+  SdlTextureCache cache{target.renderer()};
+  SDL_Rect lastSource{};
+};
+
+TEST_F(FittedCacheTest, PlainCopiesUseTheTextureAndOthersAFittedCopy) {
+  ASSERT_TRUE(cache.fitsFractionalTexels());
+  auto opaque = SolidTexture(10, 10, kRed);
+  auto seeThrough = SolidTexture(10, 10, Color32(255, 0, 0, 128));
+  SDL_Texture* base = cache.Get(*opaque);
+
+  EXPECT_EQ(Copy(*opaque, {10, 10}), base);
+  EXPECT_EQ(BlendOf(base), SDL_BLENDMODE_NONE);
+  EXPECT_EQ(BlendOf(Copy(*seeThrough, {10, 10})), SDL_BLENDMODE_BLEND);
+  EXPECT_EQ(BlendOf(Copy(*opaque, {10, 10}, {255, 255, 255, 200})), SDL_BLENDMODE_BLEND);
+  EXPECT_EQ(cache.fittedCount(), 1u);
+
+  SDL_Texture* scaled = Copy(*opaque, {25, 15});
+  EXPECT_NE(scaled, base);
+  EXPECT_EQ(SizeOf(scaled), glm::ivec2(25, 15));
+  EXPECT_EQ(lastSource.w, 25);
+  EXPECT_EQ(lastSource.h, 15);
+  EXPECT_EQ(BlendOf(scaled), SDL_BLENDMODE_NONE);
+  EXPECT_EQ(Copy(*opaque, {25, 15}), scaled);
+  EXPECT_NE(Copy(*opaque, {25, 15}, {255, 0, 0, 255}), scaled);
+  EXPECT_EQ(BlendOf(Copy(*seeThrough, {25, 15})), SDL_BLENDMODE_BLEND);
+  EXPECT_EQ(cache.fittedCount(), 4u);
+  EXPECT_EQ(cache.fittedBytes(), (10u * 10u + 3u * 25u * 15u) * 4u);
+}
+
+TEST_F(FittedCacheTest, FittedCopiesGoSoonAfterTheirLastDraw) {
+  auto texture = SolidTexture(10, 10, kRed);
+  for (std::uint64_t frame = 0; frame < 2 * SdlTextureCache::kKeepFittedFrames; ++frame) {
+    Copy(*texture, {20, 20});
+    // A picture that grows every frame.
+    Copy(*texture, {30 + static_cast<int>(frame), 30});
+    cache.EndFrame();
+    EXPECT_LE(cache.fittedCount(), 1u + SdlTextureCache::kKeepFittedFrames);
+  }
+  for (std::uint64_t frame = 0; frame < SdlTextureCache::kKeepFittedFrames; ++frame) cache.EndFrame();
+  EXPECT_EQ(cache.fittedCount(), 0u);
+  EXPECT_EQ(cache.fittedBytes(), 0u);
+  EXPECT_EQ(cache.size(), 1u);  // the texture's own copy stays longer
+}
+
+TEST_F(FittedCacheTest, BudgetDropsTheOldestAndLeavesWhatDoesNotFitToSdl) {
+  auto texture = SolidTexture(10, 10, kRed);
+  // Three fit the budget, four do not.
+  const int side = static_cast<int>(std::sqrt(SdlTextureCache::kFittedBudget / 4 / 3)) - 2;
+  Copy(*texture, {side, side});
+  cache.EndFrame();
+  SDL_Texture* kept[2] = {Copy(*texture, {side, side + 1}), Copy(*texture, {side, side + 2})};
+  cache.EndFrame();
+  EXPECT_EQ(cache.fittedCount(), 3u);
+  EXPECT_NE(Copy(*texture, {side, side + 3}), nullptr);
+  EXPECT_EQ(cache.fittedCount(), 3u);
+  EXPECT_LE(cache.fittedBytes(), SdlTextureCache::kFittedBudget);
+  // The one dropped was the oldest.
+  EXPECT_EQ(Copy(*texture, {side, side + 1}), kept[0]);
+  EXPECT_EQ(Copy(*texture, {side, side + 2}), kept[1]);
+
+  // Too big for the budget: SDL scales the texture itself, and fractional texels are refused.
+  const int huge = static_cast<int>(std::sqrt(SdlTextureCache::kFittedBudget / 4)) + 1;
+  EXPECT_EQ(Copy(*texture, {huge, huge}), cache.Get(*texture));
+  EXPECT_EQ(Copy(*texture, {huge, huge}, {255, 255, 255, 255}, {0.0f, 0.0f, 9.5f, 10.0f}), nullptr);
+  EXPECT_LE(cache.fittedBytes(), SdlTextureCache::kFittedBudget);
+}
+
+}  // namespace
+}  // namespace engine::testing
