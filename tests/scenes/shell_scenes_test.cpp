@@ -61,7 +61,7 @@ TEST_P(ShippedPrefabLoads, LoadsWithoutALogLine) {
 
 INSTANTIATE_TEST_SUITE_P(ShellPrefabs, ShippedPrefabLoads,
                          ::testing::Values("PageChrome", "CloudCurtain", "SkyBackdrop", "MenuBalloon",
-                                           "Penny", "ShellCameraSettings"));
+                                           "Penny", "ShellCameraSettings", "TracerHandle", "TracerStar"));
 
 class PageChromeOnScreen : public ::testing::TestWithParam<glm::ivec2> {};
 

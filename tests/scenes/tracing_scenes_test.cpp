@@ -140,20 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, TracingSceneRuns,
                                            SceneCase{"TraceDigits_a", 0}, SceneCase{"TraceWords_a", 2},
                                            SceneCase{"TraceWords_a", 0}));
 
-class TracerPrefabLoads : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(TracerPrefabLoads, LoadsWithoutALogLine) {
-  ShellScene shell;
-  engine::GameObject* root = nullptr;
-  const engine::LoadResult loaded = shell.runner.runtime().scenes().LoadPrefab(GetParam(), root);
-  ASSERT_TRUE(loaded) << loaded.error;
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->name, GetParam());
-  EXPECT_EQ(shell.runner.platform().logLines(), std::vector<std::string>{});
-}
-
-INSTANTIATE_TEST_SUITE_P(Prefabs, TracerPrefabLoads, ::testing::Values("TracerHandle", "TracerStar"));
-
 class LetterPageParts : public TracingScenes, public ::testing::WithParamInterface<SceneCase> {};
 
 TEST_P(LetterPageParts, EveryPartIsSetAndTheCopiesShowTheFillOnlyWhereTraced) {
