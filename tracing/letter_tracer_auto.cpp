@@ -1,7 +1,5 @@
 #include "tracing/letter_tracer_auto.h"
 
-#include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/clock.h"
@@ -11,6 +9,7 @@
 #include "engine/scene/schema.h"
 #include "games/letter_tracer_letter.h"
 #include "tracing/simple_bezier_curve.h"
+#include "tracing/tracer_stars.h"
 
 namespace penny {
 
@@ -31,13 +30,7 @@ void LetterTracerAuto::Start() {
 engine::Sequence LetterTracerAuto::Trace(engine::Ref<LetterTracerLetter> letter, float scale) {
   _letter = letter;
   sections.clear();
-  if (letter) {
-    std::vector<LetterTracerSection*> found = letter->GetComponentsInChildren<LetterTracerSection>();
-    std::stable_sort(
-        found.begin(), found.end(),
-        [](const LetterTracerSection* a, const LetterTracerSection* b) { return a->Index < b->Index; });
-    sections.assign(found.begin(), found.end());
-  }
+  if (letter) sections = SortedSections(*letter->gameObject());
   // One demonstration at a time: a new one takes over from a running one.
   StopSequence(_TraceCoroutine);
   // Run on this component, so that Stop() ends it; the awaiting caller then ends with it.

@@ -296,7 +296,7 @@ engine::Sequence TracerPage::MoveDragCoroutine(glm::vec3 position) {
 
 engine::Sequence TracerPage::RescaleCoroutine(engine::Ref<engine::Transform> target, glm::vec3 ScaleFrom,
                                               glm::vec3 ScaleTo, float scalePeriod) {
-  return RescaleTransform(target, ScaleFrom, ScaleTo, scalePeriod);
+  return Utils::AnimateScale(target, ScaleFrom, ScaleTo, scalePeriod);
 }
 
 }  // namespace penny

@@ -4,8 +4,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/clock.h"
-#include "engine/core/transform.h"
 #include "tracing/simple_bezier_curve.h"
 
 namespace penny {
@@ -33,17 +31,6 @@ int SnapToCurveIndex(const SimpleBezierCurve& curve, int current, glm::vec2 fing
 
 glm::vec3 ApproachPoint(glm::vec3 from, glm::vec3 target, float deltaTime) {
   return from + (target - from) * std::min(1.0f, kHandleFollowRate * deltaTime);
-}
-
-engine::Sequence RescaleTransform(engine::Ref<engine::Transform> transform, glm::vec3 from, glm::vec3 to,
-                                  float period) {
-  float t = 0.0f;
-  while (t < period) {
-    t += engine::Time::deltaTime();
-    if (!transform) co_return;
-    transform->localScale = from + (to - from) * std::min(1.0f, t / period);
-    co_await engine::NextFrame{};
-  }
 }
 
 }  // namespace penny

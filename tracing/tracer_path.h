@@ -3,13 +3,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/object.h"
-#include "engine/core/sequence.h"
-
-namespace engine {
-class Transform;
-}
-
 namespace penny {
 
 class SimpleBezierCurve;
@@ -29,10 +22,5 @@ int SnapToCurveIndex(const SimpleBezierCurve& curve, int current, glm::vec2 fing
 
 // One frame of the handle closing on `target`; lands on it once a frame lasts 1/20 s or more.
 glm::vec3 ApproachPoint(glm::vec3 from, glm::vec3 target, float deltaTime);
-
-// Eases the transform's local scale from one value to another over `period` seconds; the last
-// frame lands exactly on `to`. Ends early if the transform goes away.
-engine::Sequence RescaleTransform(engine::Ref<engine::Transform> transform, glm::vec3 from, glm::vec3 to,
-                                  float period);
 
 }  // namespace penny
