@@ -12,10 +12,8 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
-#include "engine/headless/headless_runner.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_mask.h"
@@ -23,19 +21,16 @@
 #include "games/digits.h"
 #include "games/english_letter.h"
 #include "games/letter_tracer_letter.h"
-#include "games/register_components.h"
 #include "shell/game_settings.h"
-#include "shell/register_components.h"
 #include "shell/sound/fire_works.h"
 #include "shell/sound/sound_effects.h"
 #include "tracing/letter_tracer_auto.h"
 #include "tracing/letter_tracer_drag.h"
 #include "tracing/letter_tracer_draw_mask.h"
 #include "tracing/letter_tracer_star.h"
-#include "tracing/register_components.h"
 #include "tracing/simple_bezier_curve.h"
 
-#include "tests/tracing/tracer_page_steps.h"
+#include "tests/tracing/tracer_page_fixture.h"
 
 namespace penny {
 namespace {
@@ -55,10 +50,6 @@ SectionSpec Stroke(int index, std::vector<glm::vec2> controls, int resolution) {
 }
 SectionSpec Dot(int index, glm::vec2 at) { return {index, true, {at}, 1}; }
 
-std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
-  return std::make_shared<engine::AudioClip>(name, std::vector<float>(800, 0.1f), 8000, 1);
-}
-
 std::shared_ptr<engine::Sprite> GlyphSprite(const std::string& name) {
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->texture = std::make_shared<engine::Texture>(200, 200);
@@ -75,25 +66,9 @@ struct Options {
   bool shuffle = false;
 };
 
-class LetterTracerTest : public ::testing::Test, protected TracerPageSteps<LetterTracerTest> {
-  friend class TracerPageSteps<LetterTracerTest>;
-
+class LetterTracerTest : public TracerPageFixture<LetterTracer> {
  protected:
-  LetterTracerTest() {
-    runner.platform().SetQuiet(true);
-    RegisterShellComponents(rt().registry());
-    RegisterGamesComponents(rt().registry());
-    RegisterTracingComponents(rt().registry());
-    engine::GameObject* camera = rt().CreateGameObject("Camera");
-    camera->transform()->localPosition = {0.0f, 0.0f, -10.0f};
-    camera->AddComponent<engine::Camera>();
-  }
-  ~LetterTracerTest() override {
-    GameSettings::settingVal1 = savedSetting;
-    GameSettings::EffectsVolume = savedVolume;
-  }
-
-  engine::Runtime& rt() { return runner.runtime(); }
+  ~LetterTracerTest() override { GameSettings::EffectsVolume = savedVolume; }
 
   // Authored off the page, so that setting it up has to bring it over.
   LetterTracerLetter* Glyph(char c, const std::vector<SectionSpec>& specs) {
@@ -128,16 +103,6 @@ class LetterTracerTest : public ::testing::Test, protected TracerPageSteps<Lette
     return glyph;
   }
 
-  engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-    return rt().CreateGameObject(name, parent->transform());
-  }
-
-  engine::ParticleSystem* Emitter(engine::GameObject* object) {
-    auto* emitter = object->AddComponent<engine::ParticleSystem>();
-    emitter->playOnAwake = false;
-    return emitter;
-  }
-
   // The page with everything it finds at start; the glyph lists go to EnglishLetterTracers.
   void Build(std::vector<LetterTracerLetter*> lower, std::vector<LetterTracerLetter*> upper = {},
              Options options = {}) {
@@ -152,15 +117,7 @@ class LetterTracerTest : public ::testing::Test, protected TracerPageSteps<Lette
     sounds->AddComponent<engine::AudioSource>()->playOnAwake = false;
     sounds->AddComponent<SoundEffects>()->CompleteCheering = Clip("cheer");
 
-    engine::GameObject* celebration = rt().CreateGameObject("FireWorks");
-    Emitter(celebration);
-    fireWorks = celebration->AddComponent<FireWorks>();
-
-    engine::GameObject* starTemplate = rt().CreateGameObject("StarTemplate");
-    starTemplate->AddComponent<engine::SpriteRenderer>();
-    auto* starPrefab = starTemplate->AddComponent<LetterTracerStar>();
-    starPrefab->effects = Emitter(Child(starTemplate, "Effects"));
-    starTemplate->SetActive(false);
+    LetterTracerStar* starPrefab = CelebrationAndStarTemplate();
 
     engine::GameObject* object = rt().CreateGameObject("Page");
     object->AddComponent<engine::AudioSource>()->playOnAwake = false;
@@ -170,13 +127,7 @@ class LetterTracerTest : public ::testing::Test, protected TracerPageSteps<Lette
     page->starPrefab = starPrefab;
     page->collectStarSound = Clip("star");
 
-    engine::GameObject* handle = Child(object, "Drag");
-    handle->AddComponent<engine::CircleCollider2D>()->radius = 0.25f;
-    auto* scribble = Child(handle, "Scribble")->AddComponent<engine::AudioSource>();
-    scribble->playOnAwake = false;
-    scribble->loop = true;
-    scribble->clip = Clip("scribble");
-    handle->AddComponent<LetterTracerDrag>();
+    HandleStarsAndClipart(object, 0.25f);
 
     for (const char* name : {"Fill", "Stroke", "Dashed"}) {
       if (!options.fill && std::string(name) == "Fill") continue;
@@ -190,9 +141,6 @@ class LetterTracerTest : public ::testing::Test, protected TracerPageSteps<Lette
     engine::GameObject* maskObject = Child(object, "Mask");
     maskObject->AddComponent<engine::SpriteMask>();
     page->mask = maskObject->AddComponent<LetterTracerDrawMask>();
-    Child(object, "Stars");
-    Child(object, "Clipart")->AddComponent<engine::SpriteRenderer>();
-
     engine::GameObject* demo = Child(object, "Auto");
     demo->AddComponent<LetterTracerAuto>()->effects = Emitter(Child(demo, "Trail"));
   }
@@ -216,11 +164,7 @@ class LetterTracerTest : public ::testing::Test, protected TracerPageSteps<Lette
     return out;
   }
 
-  int savedSetting = GameSettings::settingVal1;
   float savedVolume = GameSettings::EffectsVolume;
-  engine::HeadlessRunner runner{{1280, 720}, PENNY_TEST_FIXTURES};
-  LetterTracer* page = nullptr;
-  FireWorks* fireWorks = nullptr;
 };
 
 // Points 0.2 apart along y = 0, from x = -0.8.

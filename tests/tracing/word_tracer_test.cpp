@@ -10,27 +10,22 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/audio_source.h"
-#include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
-#include "engine/headless/headless_runner.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "games/english_word.h"
 #include "games/letter_tracer_letter.h"
-#include "games/register_components.h"
 #include "shell/game_settings.h"
-#include "shell/register_components.h"
 #include "shell/sound/fire_works.h"
 #include "tracing/letter_tracer_drag.h"
 #include "tracing/letter_tracer_draw_mask.h"
 #include "tracing/letter_tracer_star.h"
-#include "tracing/register_components.h"
 #include "tracing/simple_bezier_curve.h"
 
-#include "tests/tracing/tracer_page_steps.h"
+#include "tests/tracing/tracer_page_fixture.h"
 
 namespace penny {
 namespace {
@@ -59,31 +54,8 @@ std::shared_ptr<engine::Sprite> LetterSprite(float widthUnits) {
   return sprite;
 }
 
-class WordTracerTest : public ::testing::Test, protected TracerPageSteps<WordTracerTest> {
-  friend class TracerPageSteps<WordTracerTest>;
-
+class WordTracerTest : public TracerPageFixture<WordTracer> {
  protected:
-  WordTracerTest() {
-    runner.platform().SetQuiet(true);
-    RegisterShellComponents(rt().registry());
-    RegisterGamesComponents(rt().registry());
-    RegisterTracingComponents(rt().registry());
-    engine::GameObject* camera = rt().CreateGameObject("Camera");
-    camera->transform()->localPosition = {0.0f, 0.0f, -10.0f};
-    camera->AddComponent<engine::Camera>();
-  }
-  ~WordTracerTest() override { GameSettings::settingVal1 = savedSetting; }
-
-  engine::Runtime& rt() { return runner.runtime(); }
-  engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-    return rt().CreateGameObject(name, parent->transform());
-  }
-  engine::ParticleSystem* Emitter(engine::GameObject* object) {
-    auto* emitter = object->AddComponent<engine::ParticleSystem>();
-    emitter->playOnAwake = false;
-    return emitter;
-  }
-
   // A glyph template kept hidden far off the page, as a scene keeps its templates.
   engine::Ref<LetterTracerLetter> Template(char c, float width, const std::vector<SectionSpec>& specs) {
     engine::GameObject* object = rt().CreateGameObject(std::string("template_") + c);
@@ -132,15 +104,7 @@ class WordTracerTest : public ::testing::Test, protected TracerPageSteps<WordTra
     auto* englishWords = list->AddComponent<EnglishWords>();
     for (const std::string& text : words) englishWords->Words1.push_back(Word(list, text));
 
-    engine::GameObject* celebration = rt().CreateGameObject("FireWorks");
-    Emitter(celebration);
-    fireWorks = celebration->AddComponent<FireWorks>();
-
-    engine::GameObject* starTemplate = rt().CreateGameObject("StarTemplate");
-    starTemplate->AddComponent<engine::SpriteRenderer>();
-    auto* starPrefab = starTemplate->AddComponent<LetterTracerStar>();
-    starPrefab->effects = Emitter(Child(starTemplate, "Effects"));
-    starTemplate->SetActive(false);
+    LetterTracerStar* starPrefab = CelebrationAndStarTemplate();
 
     engine::GameObject* object = rt().CreateGameObject("Page");
     object->AddComponent<engine::AudioSource>()->playOnAwake = false;
@@ -154,16 +118,12 @@ class WordTracerTest : public ::testing::Test, protected TracerPageSteps<WordTra
     page->DashedMaterial = dashedMaterial;
     page->FillColor = {0.0f, 0.5f, 1.0f, 1.0f};
 
-    engine::GameObject* handle = Child(object, "Drag");
-    handle->AddComponent<engine::CircleCollider2D>()->radius = 0.15f;
-    handle->AddComponent<LetterTracerDrag>();
+    HandleStarsAndClipart(object, 0.15f);
     if (withRow) {
       engine::GameObject* row = Child(object, "Row");
       row->transform()->localPosition = {3.0f, 0.3f, 0.0f};
       page->FillParent = row->transform();
     }
-    Child(object, "Stars");
-    Child(object, "Clipart")->AddComponent<engine::SpriteRenderer>();
   }
 
   static int PaintedPixels(const LetterTracerDrawMask& mask) {
@@ -181,12 +141,8 @@ class WordTracerTest : public ::testing::Test, protected TracerPageSteps<WordTra
     return xs;
   }
 
-  int savedSetting = GameSettings::settingVal1;
-  engine::HeadlessRunner runner{{1280, 720}, PENNY_TEST_FIXTURES};
   engine::Ref<LetterTracerLetter> lowerA, lowerB, upperA, upperB;
   std::shared_ptr<engine::Material> fillMaterial, dashedMaterial;
-  WordTracer* page = nullptr;
-  FireWorks* fireWorks = nullptr;
 };
 
 TEST_F(WordTracerTest, RowIsLaidOutCentredWithGapsAndMargins) {
