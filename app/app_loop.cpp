@@ -14,7 +14,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "shell/game_settings.h"
-#include "tracing/glyph_sprite_source.h"
+#include "tracing/glyphs/glyph_sprite_source.h"
 
 namespace app {
 namespace {

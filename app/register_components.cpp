@@ -1,9 +1,13 @@
 #include "app/register_components.h"
 
 #include "app/gallery_painted_texture.h"
+#include "arithmetic/register_components.h"
+#include "drawing/register_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "games/register_components.h"
+#include "play/register_components.h"
+#include "records/register_components.h"
 #include "shell/register_components.h"
 #include "tracing/register_components.h"
 
@@ -12,8 +16,12 @@ namespace app {
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
   engine::RegisterEngineComponents(registry);
   penny::RegisterShellComponents(registry);
-  penny::RegisterGamesComponents(registry);
+  penny::RegisterRecordsComponents(registry);
   penny::RegisterTracingComponents(registry);
+  penny::RegisterArithmeticComponents(registry);
+  penny::RegisterGamesComponents(registry);
+  penny::RegisterDrawingComponents(registry);
+  penny::RegisterPlayComponents(registry);
   registry.Register<GalleryPaintedTexture>("GalleryPaintedTexture");
 }
 

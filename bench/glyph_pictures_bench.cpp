@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tracing/glyph_pictures.h"
+#include "tracing/glyphs/glyph_pictures.h"
 
 namespace {
 

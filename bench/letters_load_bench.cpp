@@ -8,8 +8,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/headless/headless_runner.h"
 #include "engine/scene/instantiate.h"
-#include "games/register_components.h"
-#include "tracing/glyph_sprite_source.h"
+#include "records/register_components.h"
+#include "tracing/glyphs/glyph_sprite_source.h"
 #include "tracing/register_components.h"
 
 namespace {
@@ -23,7 +23,7 @@ void BM_LettersPrefabLoad(benchmark::State& state) {
     last.reset();
     auto runner = std::make_unique<engine::HeadlessRunner>();
     runner->platform().SetQuiet(true);
-    penny::RegisterGamesComponents(runner->runtime().registry());
+    penny::RegisterRecordsComponents(runner->runtime().registry());
     penny::RegisterTracingComponents(runner->runtime().registry());
     penny::AddGlyphSpriteSource(runner->runtime());
     runner->runtime().Service<engine::AudioClips>().Get("audio/voice/letter_a.ogg");

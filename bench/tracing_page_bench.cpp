@@ -19,17 +19,17 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "engine/scene/scene_manager.h"
-#include "games/english_word.h"
-#include "games/letter_tracer_letter.h"
-#include "games/register_components.h"
+#include "records/english_word.h"
+#include "records/letter_tracer_letter.h"
+#include "records/register_components.h"
 #include "shell/game_settings.h"
 #include "shell/register_components.h"
-#include "tracing/glyph_sprite_source.h"
-#include "tracing/letter_tracer.h"
-#include "tracing/letter_tracer_drag.h"
+#include "tracing/glyphs/glyph_sprite_source.h"
+#include "tracing/pages/letter_tracer.h"
+#include "tracing/pages/letter_tracer_drag.h"
 #include "tracing/register_components.h"
-#include "tracing/simple_bezier_curve.h"
-#include "tracing/word_tracer.h"
+#include "tracing/path/simple_bezier_curve.h"
+#include "tracing/pages/word_tracer.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ struct Page {
     platform.SetScreenSize(kScreen);
     engine::RegisterEngineComponents(runtime.registry());
     penny::RegisterShellComponents(runtime.registry());
-    penny::RegisterGamesComponents(runtime.registry());
+    penny::RegisterRecordsComponents(runtime.registry());
     penny::RegisterTracingComponents(runtime.registry());
     penny::AddGlyphSpriteSource(runtime);
     // The word page shuffles its words; the same six-letter word comes up in every run.

@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace penny {
 
-// Every component type of the games layer, for scene files.
+// Every component type of the letter, word and number games, for scene files.
 void RegisterGamesComponents(engine::ComponentRegistry& registry);
 
 }  // namespace penny

@@ -1,7 +1,7 @@
 #include "app/autoplay/letter_tracer_robot.h"
 
 #include "engine/core/runtime.h"
-#include "tracing/letter_tracer.h"
+#include "tracing/pages/letter_tracer.h"
 
 namespace app {
 

@@ -6,9 +6,9 @@
 #include "app/autoplay/hand.h"
 #include "app/autoplay/robot.h"
 #include "app/run_report.h"
-#include "games/letter_tracer_letter.h"
-#include "tracing/letter_tracer_drag.h"
-#include "tracing/simple_bezier_curve.h"
+#include "records/letter_tracer_letter.h"
+#include "tracing/pages/letter_tracer_drag.h"
+#include "tracing/path/simple_bezier_curve.h"
 
 namespace engine {
 class Collider2D;

@@ -1,7 +1,7 @@
 #include "app/autoplay/word_tracer_robot.h"
 
 #include "engine/core/runtime.h"
-#include "tracing/word_tracer.h"
+#include "tracing/pages/word_tracer.h"
 
 namespace app {
 

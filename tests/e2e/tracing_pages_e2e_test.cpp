@@ -16,15 +16,15 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
-#include "games/english_word.h"
-#include "games/letter_tracer_letter.h"
+#include "records/english_word.h"
+#include "records/letter_tracer_letter.h"
 #include "shell/ads/me_ads_manager.h"
 #include "shell/game_settings.h"
 #include "tests/app/run_test_support.h"
-#include "tracing/letter_tracer.h"
-#include "tracing/letter_tracer_draw_mask.h"
-#include "tracing/simple_bezier_curve.h"
-#include "tracing/word_tracer.h"
+#include "tracing/pages/letter_tracer.h"
+#include "tracing/pages/letter_tracer_draw_mask.h"
+#include "tracing/path/simple_bezier_curve.h"
+#include "tracing/pages/word_tracer.h"
 
 namespace app {
 namespace {

@@ -9,12 +9,12 @@
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/headless_runner.h"
-#include "games/register_components.h"
+#include "records/register_components.h"
 #include "shell/game_settings.h"
 #include "shell/menu/ballon_menu.h"
 #include "shell/menu/ballons_page.h"
 #include "shell/register_components.h"
-#include "tracing/glyph_sprite_source.h"
+#include "tracing/glyphs/glyph_sprite_source.h"
 #include "tracing/register_components.h"
 
 namespace penny {
@@ -25,7 +25,7 @@ class ShellScene {
   explicit ShellScene(glm::ivec2 screen = {1280, 720}) : runner(screen) {
     runner.platform().SetQuiet(true);
     RegisterShellComponents(runner.runtime().registry());
-    RegisterGamesComponents(runner.runtime().registry());
+    RegisterRecordsComponents(runner.runtime().registry());
     RegisterTracingComponents(runner.runtime().registry());
     AddGlyphSpriteSource(runner.runtime());
   }

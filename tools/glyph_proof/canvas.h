@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "tracing/glyph_raster.h"
+#include "tracing/glyphs/glyph_raster.h"
 
 namespace penny::proof {
 

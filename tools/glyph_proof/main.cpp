@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "tools/glyph_proof/proof_sheet.h"
-#include "tracing/stroke_font.h"
-#include "tracing/stroke_font_check.h"
+#include "tracing/glyphs/stroke_font.h"
+#include "tracing/glyphs/stroke_font_check.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tools/glyph_proof/canvas.h"
-#include "tracing/stroke_font.h"
+#include "tracing/glyphs/stroke_font.h"
 
 namespace penny::proof {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "tracing/letters_prefab.h"
+#include "tracing/glyphs/letters_prefab.h"
 
 int main(int argc, char** argv) {
   const std::string contentDir = PENNY_CONTENT_DIR;

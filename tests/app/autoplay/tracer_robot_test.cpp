@@ -11,15 +11,15 @@
 #include "app/autoplay/register_robots.h"
 #include "engine/core/random.h"
 #include "engine/headless/headless_runner.h"
-#include "games/english_word.h"
-#include "games/letter_tracer_letter.h"
-#include "games/register_components.h"
+#include "records/english_word.h"
+#include "records/letter_tracer_letter.h"
+#include "records/register_components.h"
 #include "shell/game_settings.h"
 #include "shell/register_components.h"
-#include "tracing/glyph_sprite_source.h"
-#include "tracing/letter_tracer.h"
+#include "tracing/glyphs/glyph_sprite_source.h"
+#include "tracing/pages/letter_tracer.h"
 #include "tracing/register_components.h"
-#include "tracing/word_tracer.h"
+#include "tracing/pages/word_tracer.h"
 
 namespace app {
 namespace {
@@ -33,7 +33,7 @@ class TracingRun {
   TracingRun(const std::string& scene, int settingVal1) {
     runner_.platform().SetQuiet(true);
     penny::RegisterShellComponents(runner_.runtime().registry());
-    penny::RegisterGamesComponents(runner_.runtime().registry());
+    penny::RegisterRecordsComponents(runner_.runtime().registry());
     penny::RegisterTracingComponents(runner_.runtime().registry());
     penny::AddGlyphSpriteSource(runner_.runtime());
     engine::Random::InitState(11);

@@ -1,0 +1,633 @@
+#include "tracing/glyphs/stroke_font.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "tests/engine/platform/temp_folder.h"
+#include "tracing/glyphs/stroke_font_check.h"
+
+namespace penny {
+namespace {
+
+const std::string& ShippedPath() {
+  static const std::string path = DefaultStrokeFontPath();
+  return path;
+}
+
+const StrokeFont& Shipped() {
+  static const StrokeFontLoad load = LoadStrokeFont(ShippedPath());
+  return load.font;
+}
+
+std::string Describe(const std::vector<FontProblem>& problems) {
+  std::string all;
+  for (const FontProblem& p : problems) all += "\n  " + p.text;
+  return all;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shipped font
+
+TEST(ShippedStrokeFont, LoadsAndPassesTheCheck) {
+  const StrokeFontLoad load = LoadStrokeFont(ShippedPath());
+  ASSERT_TRUE(load) << load.error;
+  const std::vector<FontProblem> problems = CheckStrokeFont(load.font);
+  EXPECT_TRUE(problems.empty()) << Describe(problems);
+}
+
+// Centreline samples of a glyph, dense enough to find its extremes to a unit.
+std::vector<glm::vec2> Samples(const GlyphStroke& stroke) { return StrokePolyline(stroke, 48); }
+
+struct Extent {
+  glm::vec2 low{std::numeric_limits<float>::max()};
+  glm::vec2 high{std::numeric_limits<float>::lowest()};
+};
+
+Extent ExtentOf(const Glyph& glyph) {
+  Extent e;
+  for (const GlyphStroke& stroke : glyph.strokes)
+    for (const glm::vec2& p : Samples(stroke)) {
+      e.low = glm::min(e.low, p);
+      e.high = glm::max(e.high, p);
+    }
+  return e;
+}
+
+// Positive when the stroke turns counter-clockwise (y up), closing it with a chord.
+float SignedArea(const GlyphStroke& stroke) {
+  const std::vector<glm::vec2> p = Samples(stroke);
+  double twice = 0.0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const glm::vec2& a = p[i];
+    const glm::vec2& b = p[(i + 1) % p.size()];
+    twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return static_cast<float>(twice * 0.5);
+}
+
+glm::vec2 Start(const GlyphStroke& s) { return s.isDot ? s.position : s.ControlPoints.front().position; }
+glm::vec2 End(const GlyphStroke& s) { return s.isDot ? s.position : s.ControlPoints.back().position; }
+
+// Letters sit on the baseline: each class of glyph has its top and bottom where a child's writing
+// lines expect them. Rounding in the file keeps within a unit.
+TEST(ShippedStrokeFont, GlyphsSitOnTheWritingLines) {
+  const StrokeFontMetrics& m = Shipped().metrics;
+  struct HeightClass {
+    const char* glyphs;
+    float top;
+    float bottom;
+  };
+  const HeightClass classes[] = {
+      {"ABCDEFGHIJKLMNOPRSTUVWXYZ0123456789", m.capHeight, 0.0f},
+      {"acemnorsuvwxz", m.xHeight, 0.0f},
+      {"bdfhkl", m.ascender, 0.0f},
+      {"gpqy", m.xHeight, m.descender},
+  };
+  for (const HeightClass& c : classes)
+    for (const char* g = c.glyphs; *g != '\0'; ++g) {
+      const Glyph* glyph = Shipped().Find(*g);
+      ASSERT_NE(glyph, nullptr) << *g;
+      const Extent e = ExtentOf(*glyph);
+      EXPECT_NEAR(e.high.y, c.top, 1.0f) << "top of " << *g;
+      EXPECT_NEAR(e.low.y, c.bottom, 1.0f) << "bottom of " << *g;
+    }
+  // The ones with something of their own below or above.
+  EXPECT_LT(ExtentOf(*Shipped().Find('j')).low.y, m.descender + 1.0f);
+  EXPECT_LT(ExtentOf(*Shipped().Find('Q')).low.y, 0.0f) << "the tail crosses the baseline";
+  EXPECT_GT(ExtentOf(*Shipped().Find('t')).high.y, m.xHeight + 100.0f);
+}
+
+// Words are set by abutting boxes, so every glyph needs the same bearing on both sides.
+TEST(ShippedStrokeFont, SideBearingsAreEven) {
+  const float bearing = Shipped().metrics.sideBearing;
+  for (const Glyph& glyph : Shipped().glyphs) {
+    const Extent e = ExtentOf(glyph);
+    EXPECT_NEAR(e.low.x, bearing, 1.0f) << glyph.character;
+    EXPECT_NEAR(glyph.advance - e.high.x, bearing, 1.0f) << glyph.character;
+  }
+}
+
+// Stars sit at the control points: too far apart and a child's finger travels without feedback,
+// too close and two stars crowd one spot.
+TEST(ShippedStrokeFont, ControlPointsAreSpacedForStars) {
+  for (const Glyph& glyph : Shipped().glyphs)
+    for (const GlyphStroke& stroke : glyph.strokes)
+      for (std::size_t s = 0; s + 1 < stroke.ControlPoints.size(); ++s) {
+        float length = 0.0f;
+        glm::vec2 previous = stroke.ControlPoints[s].position;
+        for (int k = 1; k <= 32; ++k) {
+          const glm::vec2 p =
+              StrokeSectionPoint(stroke.ControlPoints[s], stroke.ControlPoints[s + 1], k / 32.0f);
+          length += glm::distance(previous, p);
+          previous = p;
+        }
+        EXPECT_GE(length, 100.0f) << glyph.character << " stroke " << stroke.Index << " section " << s;
+        EXPECT_LE(length, 300.0f) << glyph.character << " stroke " << stroke.Index << " section " << s;
+      }
+}
+
+// Every join is either a clear corner or smooth: a slight kink where a curve runs on would show in
+// the painted letter and jolt the tracer.
+TEST(ShippedStrokeFont, JoinsAreCornersOrSmooth) {
+  for (const Glyph& glyph : Shipped().glyphs)
+    for (const GlyphStroke& stroke : glyph.strokes)
+      for (std::size_t p = 1; p + 1 < stroke.ControlPoints.size(); ++p) {
+        const StrokeControlPoint& cp = stroke.ControlPoints[p];
+        const glm::vec2 in = glm::normalize(cp.position - cp.handleLeft);
+        const glm::vec2 out = glm::normalize(cp.handleRight - cp.position);
+        const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f)));
+        EXPECT_TRUE(degrees < 0.6f || degrees > 20.0f)
+            << glyph.character << " stroke " << stroke.Index << " point " << p << " turns " << degrees
+            << " degrees";
+      }
+}
+
+struct OrderFact {
+  char glyph;
+  const char* fact;
+  std::function<bool(const Glyph&, const StrokeFontMetrics&)> holds;
+};
+
+bool Down(const GlyphStroke& s) { return Start(s).y > End(s).y; }
+bool Vertical(const GlyphStroke& s) { return std::fabs(Start(s).x - End(s).x) < 0.5f; }
+bool Horizontal(const GlyphStroke& s) { return std::fabs(Start(s).y - End(s).y) < 0.5f; }
+bool Closed(const GlyphStroke& s) { return glm::distance(Start(s), End(s)) < 0.5f; }
+
+TEST(ShippedStrokeFont, StrokeOrderAsChildrenAreTaught) {
+  const OrderFact facts[] = {
+      {'a', "two strokes: the round part counter-clockwise from under x on the right, then the stick down",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         const glm::vec2 s = Start(g.strokes[0]);
+         return g.strokes.size() == 2 && SignedArea(g.strokes[0]) > 0.0f && Closed(g.strokes[0]) &&
+                s.y < m.xHeight && s.y > m.xHeight * 0.75f && s.x > g.advance * 0.5f &&
+                Vertical(g.strokes[1]) && Down(g.strokes[1]) && Start(g.strokes[1]).y == m.xHeight &&
+                End(g.strokes[1]).y == 0.0f;
+       }},
+      {'d', "the round part counter-clockwise, then the tall stick down",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         return g.strokes.size() == 2 && SignedArea(g.strokes[0]) > 0.0f && Down(g.strokes[1]) &&
+                Start(g.strokes[1]).y == m.ascender;
+       }},
+      {'b', "the stick down, then the bowl clockwise from the stick back to it",
+       [](const Glyph& g, const StrokeFontMetrics&) {
+         return g.strokes.size() == 2 && Down(g.strokes[0]) && SignedArea(g.strokes[1]) < 0.0f &&
+                Start(g.strokes[1]).x == Start(g.strokes[0]).x &&
+                End(g.strokes[1]).x == Start(g.strokes[0]).x;
+       }},
+      {'e', "one stroke: across the middle left to right, then round counter-clockwise",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         const std::vector<StrokeControlPoint>& cps = g.strokes[0].ControlPoints;
+         return g.strokes.size() == 1 && std::fabs(Start(g.strokes[0]).y - m.xHeight / 2) < 1.0f &&
+                cps[1].position.x > cps[0].position.x && cps[1].position.y == cps[0].position.y &&
+                SignedArea(g.strokes[0]) > 0.0f;
+       }},
+      {'i', "the stick down from x, then the dot above x, last",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         return g.strokes.size() == 2 && !g.strokes[0].isDot && Down(g.strokes[0]) &&
+                Start(g.strokes[0]).y == m.xHeight && g.strokes[1].isDot &&
+                g.strokes[1].position.y > m.xHeight;
+       }},
+      {'j', "the stick down below the base hooking left, then the dot above x",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         return g.strokes.size() == 2 && End(g.strokes[0]).y < 0.0f &&
+                End(g.strokes[0]).x < Start(g.strokes[0]).x && g.strokes[1].isDot &&
+                g.strokes[1].position.y > m.xHeight;
+       }},
+      {'E', "four strokes: down first, then the top, middle (shorter) and base, each left to right",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         if (g.strokes.size() != 4) return false;
+         const auto width = [&g](int s) { return End(g.strokes[s]).x - Start(g.strokes[s]).x; };
+         return Vertical(g.strokes[0]) && Down(g.strokes[0]) && Start(g.strokes[0]).y == m.capHeight &&
+                Horizontal(g.strokes[1]) && Start(g.strokes[1]).y == m.capHeight &&
+                Horizontal(g.strokes[2]) && Horizontal(g.strokes[3]) && Start(g.strokes[3]).y == 0.0f &&
+                width(1) > 0 && width(3) > 0 && width(2) > 0 && width(2) < width(1);
+       }},
+      {'T', "down from the top centre first, then across the top",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         return g.strokes.size() == 2 && Vertical(g.strokes[0]) && Down(g.strokes[0]) &&
+                std::fabs(Start(g.strokes[0]).x - g.advance / 2) < 1.0f && Horizontal(g.strokes[1]) &&
+                Start(g.strokes[1]).y == m.capHeight && End(g.strokes[1]).x > Start(g.strokes[1]).x;
+       }},
+      {'N', "down left, slant down to base right, up the right side",
+       [](const Glyph& g, const StrokeFontMetrics&) {
+         return g.strokes.size() == 3 && Down(g.strokes[0]) && Down(g.strokes[1]) &&
+                End(g.strokes[1]).x > Start(g.strokes[1]).x && !Down(g.strokes[2]) && Vertical(g.strokes[2]);
+       }},
+      {'X', "first from top left to base right, then from top right to base left",
+       [](const Glyph& g, const StrokeFontMetrics&) {
+         return g.strokes.size() == 2 && Down(g.strokes[0]) && End(g.strokes[0]).x > Start(g.strokes[0]).x &&
+                Down(g.strokes[1]) && End(g.strokes[1]).x < Start(g.strokes[1]).x;
+       }},
+      {'y', "the short slant to the base first, the long one on to the descender left of it",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         return g.strokes.size() == 2 && End(g.strokes[0]).y == 0.0f && End(g.strokes[1]).y == m.descender &&
+                End(g.strokes[1]).x < End(g.strokes[0]).x;
+       }},
+      {'C', "one stroke round counter-clockwise from the upper right to the lower right",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         return g.strokes.size() == 1 && SignedArea(g.strokes[0]) > 0.0f &&
+                Start(g.strokes[0]).y > m.capHeight / 2 && End(g.strokes[0]).y < m.capHeight / 2 &&
+                Start(g.strokes[0]).x > g.advance / 2 && End(g.strokes[0]).x > g.advance / 2;
+       }},
+      {'S', "one stroke from the upper right, back over the top and forward round to lower left",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         return g.strokes.size() == 1 && Start(g.strokes[0]).x > g.advance / 2 &&
+                Start(g.strokes[0]).y > m.capHeight / 2 && End(g.strokes[0]).x < g.advance / 2 &&
+                End(g.strokes[0]).y < m.capHeight / 2 &&
+                g.strokes[0].ControlPoints[1].position.y > Start(g.strokes[0]).y;
+       }},
+      {'5', "down and round the belly first, the top bar last",
+       [](const Glyph& g, const StrokeFontMetrics& m) {
+         return g.strokes.size() == 2 && Down(g.strokes[0]) && SignedArea(g.strokes[0]) < 0.0f &&
+                Horizontal(g.strokes[1]) && Start(g.strokes[1]).y == m.capHeight;
+       }},
+      {'4', "down and across first, then the long stick down crossing it",
+       [](const Glyph& g, const StrokeFontMetrics&) {
+         return g.strokes.size() == 2 && Start(g.strokes[0]).x < Start(g.strokes[1]).x &&
+                Vertical(g.strokes[1]) && Down(g.strokes[1]) && End(g.strokes[1]).y == 0.0f &&
+                End(g.strokes[0]).x > Start(g.strokes[1]).x;
+       }},
+  };
+  for (const OrderFact& f : facts) {
+    const Glyph* glyph = Shipped().Find(f.glyph);
+    ASSERT_NE(glyph, nullptr) << f.glyph;
+    EXPECT_TRUE(f.holds(*glyph, Shipped().metrics)) << f.glyph << ": " << f.fact;
+  }
+}
+
+// O, 0 and o begin at the top centre and circle back all the way round.
+TEST(ShippedStrokeFont, RoundGlyphsStartAtTheTopCentreAndCircleBack) {
+  for (char c : std::string("O0o")) {
+    const Glyph& g = *Shipped().Find(c);
+    ASSERT_EQ(g.strokes.size(), 1u) << c;
+    const GlyphStroke& s = g.strokes[0];
+    EXPECT_NEAR(Start(s).x, g.advance / 2, 1.0f) << c;
+    EXPECT_NEAR(Start(s).y, ExtentOf(g).high.y, 1.0f) << c;
+    EXPECT_TRUE(Closed(s)) << c;
+    EXPECT_GT(SignedArea(s), 0.0f) << c << " turns clockwise";
+    // Leaving the top towards the left: counter-clockwise from the first step.
+    EXPECT_LT(s.ControlPoints[1].position.x, Start(s).x) << c;
+  }
+}
+
+TEST(ShippedStrokeFont, CapitalsAndDigitsStartInTheUpperHalf) {
+  const StrokeFontMetrics& m = Shipped().metrics;
+  for (const Glyph& g : Shipped().glyphs) {
+    if (!std::isupper(static_cast<unsigned char>(g.character)) &&
+        !std::isdigit(static_cast<unsigned char>(g.character)))
+      continue;
+    EXPECT_GT(Start(g.strokes.front()).y, m.capHeight / 2) << g.character;
+  }
+}
+
+TEST(ShippedStrokeFont, OnlyIAndJHaveDots) {
+  for (const Glyph& g : Shipped().glyphs) {
+    const bool hasDot =
+        std::any_of(g.strokes.begin(), g.strokes.end(), [](const GlyphStroke& s) { return s.isDot; });
+    EXPECT_EQ(hasDot, g.character == 'i' || g.character == 'j') << g.character;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The check, on small fonts built here
+
+GlyphStroke Line(glm::vec2 from, glm::vec2 to, std::int32_t index = 0) {
+  GlyphStroke s;
+  s.Index = index;
+  const glm::vec2 third = (to - from) / 3.0f;
+  s.ControlPoints = {{from, from, from + third}, {to, to - third, to}};
+  return s;
+}
+
+GlyphStroke Dot(glm::vec2 at, std::int32_t index) {
+  GlyphStroke s;
+  s.Index = index;
+  s.isDot = true;
+  s.position = at;
+  return s;
+}
+
+// Every glyph a stick, i and j with their dots: the least font that passes.
+StrokeFont StickFont() {
+  StrokeFont font;
+  std::string all;
+  for (char c = 'A'; c <= 'Z'; ++c) all += c;
+  for (char c = 'a'; c <= 'z'; ++c) all += c;
+  for (char c = '0'; c <= '9'; ++c) all += c;
+  for (char c : all) {
+    Glyph g;
+    g.character = c;
+    g.advance = 200.0f;
+    g.strokes.push_back(Line({100, 700}, {100, 0}));
+    if (c == 'i' || c == 'j') g.strokes.push_back(Dot({100, 640}, 1));
+    font.glyphs.push_back(g);
+  }
+  return font;
+}
+
+Glyph& In(StrokeFont& font, char c) {
+  for (Glyph& g : font.glyphs)
+    if (g.character == c) return g;
+  throw std::logic_error("no such glyph in the test font");
+}
+
+TEST(StrokeFontCheck, PassesTheSmallestGoodFont) {
+  const std::vector<FontProblem> problems = CheckStrokeFont(StickFont());
+  EXPECT_TRUE(problems.empty()) << Describe(problems);
+}
+
+TEST(StrokeFontCheck, ReportsEachKindOfProblem) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(StrokeFont&)> damage;
+    FontProblemKind kind;
+    char glyph;
+  };
+  const Case cases[] = {
+      {"a glyph missing",
+       [](StrokeFont& f) { std::erase_if(f.glyphs, [](const Glyph& g) { return g.character == 'Q'; }); },
+       FontProblemKind::MissingGlyph, 'Q'},
+      {"a digit missing",
+       [](StrokeFont& f) { std::erase_if(f.glyphs, [](const Glyph& g) { return g.character == '7'; }); },
+       FontProblemKind::MissingGlyph, '7'},
+      {"a glyph twice", [](StrokeFont& f) { f.glyphs.push_back(In(f, 'k')); },
+       FontProblemKind::DuplicateGlyph, 'k'},
+      {"no strokes", [](StrokeFont& f) { In(f, 'a').strokes.clear(); }, FontProblemKind::NoStrokes, 'a'},
+      {"a point above the box",
+       [](StrokeFont& f) { In(f, 'B').strokes[0].ControlPoints[0].position.y = 760; },
+       FontProblemKind::OutsideBox, 'B'},
+      {"a point below the box",
+       [](StrokeFont& f) { In(f, 'g').strokes[0].ControlPoints[1].position.y = -260; },
+       FontProblemKind::OutsideBox, 'g'},
+      {"a point left of the box",
+       [](StrokeFont& f) { In(f, 'C').strokes[0].ControlPoints[1].position.x = -1; },
+       FontProblemKind::OutsideBox, 'C'},
+      {"a handle right of the box",
+       [](StrokeFont& f) { In(f, 'D').strokes[0].ControlPoints[0].handleRight.x = 201; },
+       FontProblemKind::OutsideBox, 'D'},
+      {"a dot outside the box", [](StrokeFont& f) { In(f, 'i').strokes[1].position.y = 800; },
+       FontProblemKind::OutsideBox, 'i'},
+      {"indices not from 0", [](StrokeFont& f) { In(f, 'E').strokes[0].Index = 1; },
+       FontProblemKind::BadIndex, 'E'},
+      {"an index skipped", [](StrokeFont& f) { In(f, 'j').strokes[1].Index = 2; }, FontProblemKind::BadIndex,
+       'j'},
+      {"indices swapped",
+       [](StrokeFont& f) {
+         In(f, 'i').strokes[0].Index = 1;
+         In(f, 'i').strokes[1].Index = 0;
+       },
+       FontProblemKind::BadIndex, 'i'},
+      {"a stroke of one point", [](StrokeFont& f) { In(f, 'F').strokes[0].ControlPoints.pop_back(); },
+       FontProblemKind::TooFewPoints, 'F'},
+      {"a stroke of no points", [](StrokeFont& f) { In(f, 'G').strokes[0].ControlPoints.clear(); },
+       FontProblemKind::TooFewPoints, 'G'},
+      {"NaN in a position", [nan](StrokeFont& f) { In(f, 'H').strokes[0].ControlPoints[1].position.x = nan; },
+       FontProblemKind::NotFinite, 'H'},
+      {"NaN in a handle",
+       [nan](StrokeFont& f) { In(f, 'h').strokes[0].ControlPoints[0].handleRight.y = nan; },
+       FontProblemKind::NotFinite, 'h'},
+      {"infinity in a dot", [inf](StrokeFont& f) { In(f, 'j').strokes[1].position.x = inf; },
+       FontProblemKind::NotFinite, 'j'},
+      {"a dot with handles",
+       [](StrokeFont& f) {
+         In(f, 'i').strokes[1].ControlPoints = {{{100, 640}, {90, 640}, {110, 640}}};
+       },
+       FontProblemKind::DotWithHandles, 'i'},
+      {"a point repeated",
+       [](StrokeFont& f) {
+         auto& cps = In(f, 'M').strokes[0].ControlPoints;
+         cps.insert(cps.begin() + 1, cps[0]);
+       },
+       FontProblemKind::RepeatedPoint, 'M'},
+      {"zero advance", [](StrokeFont& f) { In(f, 'W').advance = 0; }, FontProblemKind::BadAdvance, 'W'},
+      {"negative advance", [](StrokeFont& f) { In(f, 'w').advance = -200; }, FontProblemKind::BadAdvance,
+       'w'},
+      {"NaN advance", [nan](StrokeFont& f) { In(f, '3').advance = nan; }, FontProblemKind::BadAdvance, '3'},
+      {"x-height above the capitals", [](StrokeFont& f) { f.metrics.xHeight = 720; },
+       FontProblemKind::BadMetrics, '\0'},
+      {"descenders below the box", [](StrokeFont& f) { f.metrics.descender = -300; },
+       FontProblemKind::BadMetrics, '\0'},
+      {"no em", [](StrokeFont& f) { f.metrics.unitsPerEm = 0; }, FontProblemKind::BadMetrics, '\0'},
+  };
+  for (const Case& c : cases) {
+    StrokeFont font = StickFont();
+    c.damage(font);
+    const std::vector<FontProblem> problems = CheckStrokeFont(font);
+    const bool found = std::any_of(problems.begin(), problems.end(), [&c](const FontProblem& p) {
+      return p.kind == c.kind && p.glyph == c.glyph;
+    });
+    EXPECT_TRUE(found) << c.name << ": not reported; got:" << Describe(problems);
+    for (const FontProblem& p : problems) {
+      EXPECT_EQ(p.kind, c.kind) << c.name << ": also reported " << p.text;
+      if (c.glyph != '\0') {
+        EXPECT_NE(p.text.find(std::string("\"") + c.glyph + "\""), std::string::npos) << p.text;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+const char* kMetrics =
+    R"("metrics": {"unitsPerEm": 1000, "emBottom": -250, "descender": -210, "xHeight": 470, "capHeight": 700,
+                   "ascender": 700, "strokeWidth": 80, "sideBearing": 90})";
+
+std::string FontText(const std::string& glyphs) {
+  return std::string("{") + kMetrics + ", \"glyphs\": {" + glyphs + "}}";
+}
+
+TEST(StrokeFontLoad, ReadsEveryField) {
+  const std::string text = FontText(R"(
+    "i": {"advance": 180, "strokes": [
+      {"Index": 0, "isDot": false, "ControlPoints": [
+        {"position": [90, 470], "handleLeft": [91, 471], "handleRight": [92, 300]},
+        {"position": [90, 0], "handleLeft": [93, 150], "handleRight": [94, -1]}]},
+      {"Index": 1, "isDot": true, "position": [90, 640]}]},
+    "l": {"advance": 181, "strokes": [
+      {"Index": 0, "isDot": false, "ControlPoints": [
+        {"position": [90, 700], "handleLeft": [90, 700], "handleRight": [90, 466]},
+        {"position": [90, 0], "handleLeft": [90, 233], "handleRight": [90, 0]}]}]})");
+  const StrokeFontLoad load = ParseStrokeFont(text, "test.json");
+  ASSERT_TRUE(load) << load.error;
+  const StrokeFont& font = load.font;
+  EXPECT_EQ(font.metrics.descender, -210.0f);
+  EXPECT_EQ(font.metrics.sideBearing, 90.0f);
+  EXPECT_EQ(font.metrics.emTop(), 750.0f);
+  ASSERT_EQ(font.glyphs.size(), 2u);
+  EXPECT_EQ(font.glyphs[0].character, 'i') << "file order is kept";
+  const Glyph& i = *font.Find('i');
+  EXPECT_EQ(i.advance, 180.0f);
+  ASSERT_EQ(i.strokes.size(), 2u);
+  const StrokeControlPoint& first = i.strokes[0].ControlPoints[0];
+  const StrokeControlPoint& second = i.strokes[0].ControlPoints[1];
+  EXPECT_EQ(first.position, glm::vec2(90, 470));
+  EXPECT_EQ(first.handleLeft, glm::vec2(91, 471));
+  EXPECT_EQ(first.handleRight, glm::vec2(92, 300));
+  EXPECT_EQ(second.handleLeft, glm::vec2(93, 150));
+  EXPECT_EQ(second.handleRight, glm::vec2(94, -1));
+  EXPECT_FALSE(i.strokes[0].isDot);
+  EXPECT_TRUE(i.strokes[1].isDot);
+  EXPECT_EQ(i.strokes[1].Index, 1);
+  EXPECT_EQ(i.strokes[1].position, glm::vec2(90, 640));
+  EXPECT_TRUE(i.strokes[1].ControlPoints.empty());
+  EXPECT_EQ(font.Find('l')->advance, 181.0f);
+  EXPECT_EQ(font.Find('x'), nullptr);
+}
+
+// A damaged font is an error value naming the file, the glyph and the field, never a throw.
+TEST(StrokeFontLoad, NamesTheFileGlyphAndFieldOfAProblem) {
+  const std::string stick = R"({"Index": 0, "isDot": false, "ControlPoints": [
+      {"position": [90, 700], "handleLeft": [90, 700], "handleRight": [90, 466]},
+      {"position": [90, 0], "handleLeft": [90, 233], "handleRight": [90, 0]}]})";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"metrics\": {", {"bad.json", "malformed JSON"}},
+      {"empty file", "", {"bad.json", "malformed JSON"}},
+      {"not an object", "[1, 2]", {"bad.json", "object"}},
+      {"no glyphs", std::string("{") + kMetrics + "}", {"bad.json", "glyphs"}},
+      {"an unknown top key",
+       std::string("{") + kMetrics + R"(, "glyphs": {}, "kerning": {}})",
+       {"bad.json: unknown key \"kerning\""}},
+      {"a glyph given twice",
+       FontText(R"("n": {"advance": 100, "strokes": [)" + stick +
+                R"(]}, "n": {"advance": 100, "strokes": [)" + stick + "]}"),
+       {"bad.json", "\"n\" given twice"}},
+      {"a metric missing",
+       R"({"metrics": {"unitsPerEm": 1000, "emBottom": -250, "descender": -210, "capHeight": 700, "ascender": 700,
+           "strokeWidth": 80, "sideBearing": 90}, "glyphs": {}})",
+       {"bad.json", "metrics.xHeight", "missing"}},
+      {"a metric as text",
+       R"({"metrics": {"unitsPerEm": "1000", "emBottom": -250, "descender": -210, "xHeight": 470, "capHeight": 700,
+           "ascender": 700, "strokeWidth": 80, "sideBearing": 90}, "glyphs": {}})",
+       {"bad.json", "metrics.unitsPerEm"}},
+      {"advance as text",
+       FontText(R"("a": {"advance": "wide", "strokes": [)" + stick + "]}"),
+       {"bad.json", "glyph \"a\"", "advance"}},
+      {"a glyph named by two letters",
+       FontText(R"("ab": {"advance": 100, "strokes": []})"),
+       {"bad.json", "glyph \"ab\""}},
+      {"an unknown glyph key",
+       FontText(R"("a": {"advance": 100, "colour": 1, "strokes": []})"),
+       {"bad.json", "glyph \"a\"", "unknown key \"colour\""}},
+      {"strokes not a list", FontText(R"("b": {"advance": 100, "strokes": {}})"), {"glyph \"b\"", "strokes"}},
+      {"Index not whole",
+       FontText(R"("c": {"advance": 100, "strokes": [{"Index": 0.5, "isDot": true, "position": [1, 1]}]})"),
+       {"glyph \"c\"", "strokes[0].Index"}},
+      {"Index out of range",
+       FontText(
+           R"("c": {"advance": 100, "strokes": [{"Index": 4294967296, "isDot": true, "position": [1, 1]}]})"),
+       {"glyph \"c\"", "strokes[0].Index", "out of range"}},
+      {"isDot missing",
+       FontText(R"("d": {"advance": 100, "strokes": [{"Index": 0, "position": [1, 1]}]})"),
+       {"glyph \"d\"", "strokes[0]", "isDot"}},
+      {"a dot without its position",
+       FontText(R"("e": {"advance": 100, "strokes": [{"Index": 0, "isDot": true}]})"),
+       {"glyph \"e\"", "strokes[0].position", "missing"}},
+      {"a stroke with a position",
+       FontText(R"("f": {"advance": 100, "strokes": [{"Index": 0, "isDot": false, "position": [1, 1],
+                 "ControlPoints": []}]})"),
+       {"glyph \"f\"", "strokes[0].position"}},
+      {"a stroke without points",
+       FontText(R"("g": {"advance": 100, "strokes": [{"Index": 0, "isDot": false}]})"),
+       {"glyph \"g\"", "strokes[0]", "ControlPoints"}},
+      {"a handle of one number",
+       FontText(R"("h": {"advance": 100, "strokes": [{"Index": 0, "isDot": false, "ControlPoints": [
+           {"position": [1, 1], "handleLeft": [1, 1], "handleRight": [1, 1]},
+           {"position": [1, 2], "handleLeft": [1], "handleRight": [1, 2]}]}]})"),
+       {"glyph \"h\"", "strokes[0].ControlPoints[1].handleLeft", "[x, y]"}},
+      {"a handle left out",
+       FontText(R"("k": {"advance": 100, "strokes": [{"Index": 0, "isDot": false, "ControlPoints": [
+           {"position": [1, 1], "handleLeft": [1, 1]}]}]})"),
+       {"glyph \"k\"", "strokes[0].ControlPoints[0].handleRight", "missing"}},
+      {"a number beyond float",
+       FontText(R"("m": {"advance": 100, "strokes": [{"Index": 0, "isDot": true, "position": [1e39, 1]}]})"),
+       {"glyph \"m\"", "strokes[0].position", "out of range"}},
+  };
+  for (const Case& c : cases) {
+    const StrokeFontLoad load = ParseStrokeFont(c.text, "bad.json");
+    EXPECT_FALSE(load) << c.name;
+    EXPECT_TRUE(load.font.glyphs.empty()) << c.name << ": a failed load hands back no glyphs";
+    for (const std::string& m : c.mentions)
+      EXPECT_NE(load.error.find(m), std::string::npos)
+          << c.name << ": \"" << load.error << "\" should name " << m;
+  }
+}
+
+TEST(StrokeFontLoad, MissingFileIsAnErrorNamingIt) {
+  const StrokeFontLoad load = LoadStrokeFont("/nonexistent/folder/stroke_font.json");
+  EXPECT_FALSE(load);
+  EXPECT_NE(load.error.find("/nonexistent/folder/stroke_font.json"), std::string::npos) << load.error;
+}
+
+// The shipped file cut short anywhere, as a failed copy or a full disk leaves it.
+TEST(StrokeFontLoad, TruncatedFileIsAnErrorNamingIt) {
+  std::ifstream in(ShippedPath());
+  std::stringstream whole;
+  whole << in.rdbuf();
+  const std::string text = whole.str();
+  ASSERT_GT(text.size(), 1000u);
+  engine::testing::TempFolder folder;
+  const std::string path = folder / "stroke_font.json";
+  for (std::size_t cut :
+       {std::size_t{0}, std::size_t{1}, text.size() / 7, text.size() / 2, text.size() - 3}) {
+    std::ofstream(path, std::ios::trunc) << text.substr(0, cut);
+    const StrokeFontLoad load = LoadStrokeFont(path);
+    EXPECT_FALSE(load) << "cut at " << cut;
+    EXPECT_NE(load.error.find(path), std::string::npos) << load.error;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluating strokes
+
+TEST(StrokePolyline, HasResolutionPointsPerSectionAndLandsOnEveryControlPoint) {
+  GlyphStroke s = Line({0, 0}, {300, 0});
+  s.ControlPoints.push_back({{300, 300}, {300, 100}, {300, 300}});
+  s.ControlPoints[1].handleRight = {300, 0};  // the corner's outgoing handle, on the new line
+  for (int resolution : {1, 4, 10}) {
+    const std::vector<glm::vec2> points = StrokePolyline(s, resolution);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(2 * resolution + 1)) << resolution;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(points[static_cast<std::size_t>(k * resolution)],
+                s.ControlPoints[static_cast<std::size_t>(k)].position)
+          << "resolution " << resolution << ", control point " << k;
+  }
+  EXPECT_EQ(StrokePolyline(s, 0).size(), 3u) << "a resolution below 1 counts as 1";
+  EXPECT_EQ(StrokePolyline(Dot({5, 6}, 0), 10), std::vector<glm::vec2>{glm::vec2(5, 6)});
+}
+
+// A quarter circle as the font draws it: leaving by the right handle, arriving by the left one.
+TEST(StrokePolyline, FollowsTheHandlesOfEachSection) {
+  const float r = 100.0f, k = 0.5523f * r;
+  const StrokeControlPoint from{{r, 0}, {r, -k}, {r, k}};
+  const StrokeControlPoint to{{0, r}, {k, r}, {-k, r}};
+  const glm::vec2 middle = StrokeSectionPoint(from, to, 0.5f);
+  EXPECT_NEAR(glm::length(middle), r, 0.05f);
+  EXPECT_NEAR(middle.x, middle.y, 1e-3f);
+  // Swapping the handles would bulge the other way, inside the circle.
+  const StrokeControlPoint wrongFrom{{r, 0}, {r, k}, {r, -k}};
+  EXPECT_LT(glm::length(StrokeSectionPoint(wrongFrom, to, 0.5f)), r - 10.0f);
+}
+
+}  // namespace
+}  // namespace penny

@@ -1,9 +1,0 @@
-#include "tracing/single_letter_tracer.h"
-
-namespace penny {
-
-void SingleLetterTracer::Fields(engine::Schema&) {}
-
-void NumberTracer::Fields(engine::Schema&) {}
-
-}  // namespace penny
