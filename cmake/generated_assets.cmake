@@ -3,7 +3,7 @@
 #   audio/voice/<id>.ogg   every line of content/audio/voice.json (festival; espeak-ng as a fallback)
 #   audio/music/theme.ogg  content/audio/theme.abc (abc2midi, fluidsynth, sox)
 #   audio/fx/<name>.ogg    every recipe of content/audio/effects.json (sox)
-#   pictures/<id>.svg      every picture of content/alphabet.json and content/words.json (@twemoji/svg)
+#   pictures/<id>.svg      every picture of content/alphabet.json, words.json and pictures.json (@twemoji/svg)
 # Each clip is its own make rule on its own input (configure splits the JSON into one small file a
 # line or recipe, rewritten only when it changes), so an edit remakes only what it touches and
 # make -j makes them in parallel. A tree that reuses another tree's assets (the sanitizer build)
@@ -207,7 +207,8 @@ if(PENNY_GENERATE_ASSETS)
   set(_picture_list "")
   set(_picture_ids "")
   set(_picture_outputs "")
-  foreach(_source "alphabet.json;Letters;Image;letter" "words.json;Words1;image;Word")
+  foreach(_source "alphabet.json;Letters;Image;letter" "words.json;Words1;image;Word"
+      "pictures.json;Pictures;Image;name")
     list(GET _source 0 _name)
     list(GET _source 1 _array)
     list(GET _source 2 _field)

@@ -86,7 +86,8 @@ def check_effects(content, generated, problems):
 def check_pictures(content, generated, problems):
     pictures = {}
     for name, array, field, label in (("alphabet.json", "Letters", "Image", "letter"),
-                                      ("words.json", "Words1", "image", "Word")):
+                                      ("words.json", "Words1", "image", "Word"),
+                                      ("pictures.json", "Pictures", "Image", "name")):
         records = load_json(os.path.join(content, name), problems)
         for record in (records or {}).get(array, []):
             picture = record.get(field)
