@@ -88,7 +88,10 @@ def check_pictures(content, generated, problems):
     for name, array, field, label in (("alphabet.json", "Letters", "Image", "letter"),
                                       ("words.json", "Words1", "image", "Word"),
                                       ("pictures.json", "Pictures", "Image", "name")):
-        records = load_json(os.path.join(content, name), problems)
+        path = os.path.join(content, name)
+        if name == "pictures.json" and not os.path.exists(path):
+            continue  # only pages that show pictures beyond the letters and words list them
+        records = load_json(path, problems)
         for record in (records or {}).get(array, []):
             picture = record.get(field)
             if not isinstance(picture, str) or not picture:
