@@ -266,17 +266,19 @@ std::vector<couple> Div(LevelDraws& d, T type) {
   return list;
 }
 
-LevelExercise TwoDigit(int x, int y) { return {{x % 10, x / 10, y % 10, y >= 10 ? y / 10 : -1}, {}}; }
+LevelExercise TwoDigit(int x, int y) { return {{x % 10, x / 10, y % 10, y >= 10 ? y / 10 : -1}, {}, {x, y}}; }
 
 LevelExercise ThreeDigit(int x, int y) {
   return {{x % 10, (x % 100) / 10, x / 100, y % 10, y >= 10 ? (y % 100) / 10 : -1, y >= 100 ? y / 100 : -1},
-          {}};
+          {},
+          {x, y}};
 }
 
 LevelExercise ThreeToCompare(int a, int b, int c) {
   std::array<int, 3> n = {a, b, c};
   std::sort(n.begin(), n.end());
-  return {{n[0], n[1], n[2]}, {ComparisonCode(n[2], n[0] + n[1])}};
+  // Said as the page lays it out: the largest, then the two to add.
+  return {{n[0], n[1], n[2]}, {ComparisonCode(n[2], n[0] + n[1])}, {n[2], n[0], n[1]}};
 }
 
 }  // namespace
@@ -372,10 +374,10 @@ LevelExercise ExerciseOf(NumberGameType type, const couple& c) {
   switch (type) {
     case T::Add_level1:
     case T::Add_level2:
-      return {{x, y}, {x + y}};
+      return {{x, y}, {x + y}, {x, y}};
     case T::Add_level1b:
     case T::Add_level2b:
-      return {{x, x + y}, {y}};
+      return {{x, x + y}, {y}, {x, x + y}};
     case T::Add_level3:
       e = TwoDigit(x, y);
       e.values = {RealOf(e.numbers[0]) + RealOf(e.numbers[2]), RealOf(e.numbers[1]) + RealOf(e.numbers[3])};
@@ -395,13 +397,15 @@ LevelExercise ExerciseOf(NumberGameType type, const couple& c) {
     case T::Comp_level1:
     case T::Comp_level2:
     case T::Comp_level5:
-      return {{x, y}, {ComparisonCode(x, y)}};
+      return {{x, y}, {ComparisonCode(x, y)}, {x, y}};
     case T::Comp_level3:
     case T::Comp_level4:
       break;  // three numbers, drawn afresh by DrawExercise
     case T::Sub_level1:
     case T::Sub_level2:
-      return {{std::max(x, y), std::min(x, y)}, {std::max(x, y) - std::min(x, y)}};
+      return {{std::max(x, y), std::min(x, y)},
+              {std::max(x, y) - std::min(x, y)},
+              {std::max(x, y), std::min(x, y)}};
     case T::Sub_level3:
     case T::Sub_level4:
       e = TwoDigit(x, y);
@@ -413,14 +417,14 @@ LevelExercise ExerciseOf(NumberGameType type, const couple& c) {
       return e;
     case T::Mult_Level1:
     case T::Mult_Level2:
-      return {{x, y}, {x * y}};
+      return {{x, y}, {x * y}, {x, y}};
     case T::Mult_Level3:
-      return {{x, x * y}, {y}};
+      return {{x, x * y}, {y}, {x, x * y}};
     case T::Div_Level1:
     case T::Div_Level2:
-      return {{x, y}, {y != 0 ? x / y : 0}};
+      return {{x, y}, {y != 0 ? x / y : 0}, {x, y}};
     case T::Div_Level3:
-      return {{x * y, y}, {x}};
+      return {{x * y, y}, {x}, {x * y, y}};
   }
   return e;
 }

@@ -40,6 +40,7 @@ const LevelInfo& InfoOf(NumberGameType type);
 struct LevelExercise {
   std::vector<int> numbers;
   std::vector<int> values;
+  std::vector<int> operands;  // the whole numbers shown, in reading order (for the voice)
 };
 
 // The list of a level before shuffling: its filling rule, then duplicates removed (and, where the
