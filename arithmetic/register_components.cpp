@@ -8,6 +8,7 @@
 #include "arithmetic/answer/letter_slots_manager.h"
 #include "arithmetic/answer/word_guess_letter_slot_manager.h"
 #include "arithmetic/numbers/register_numbers.h"
+#include "arithmetic/page/letter_game_manager.h"
 #include "engine/scene/component_registry.h"
 
 namespace penny {
@@ -24,6 +25,8 @@ void RegisterArithmeticComponents(engine::ComponentRegistry& registry) {
   registry.Register<DraggableLettersSliderButton>("DraggableLettersSliderButton");
   // Operand displays, borrow aids and counting pictures.
   RegisterNumbersComponents(registry);
+  // The page.
+  registry.Register<LetterGameManager>("LetterGameManager");
 }
 
 }  // namespace penny

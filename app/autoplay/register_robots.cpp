@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/autoplay/arithmetic_robot.h"
 #include "app/autoplay/letter_tracer_robot.h"
 #include "app/autoplay/menu_robot.h"
 #include "app/autoplay/word_tracer_robot.h"
@@ -15,6 +16,8 @@ RobotRegistry AllRobots() {
              [](const RobotSetup&) { return std::make_unique<LetterTracerRobot>(); });
   robots.Add(WordTracerRobot::Scenes(),
              [](const RobotSetup&) { return std::make_unique<WordTracerRobot>(); });
+  robots.Add(ArithmeticRobot::Scenes(),
+             [](const RobotSetup& setup) { return std::make_unique<ArithmeticRobot>(setup); });
   return robots;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arithmetic/register_components.h"
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/headless_runner.h"
@@ -27,6 +28,7 @@ class ShellScene {
     RegisterShellComponents(runner.runtime().registry());
     RegisterRecordsComponents(runner.runtime().registry());
     RegisterTracingComponents(runner.runtime().registry());
+    RegisterArithmeticComponents(runner.runtime().registry());
     AddGlyphSpriteSource(runner.runtime());
   }
 

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "app/autoplay/hand.h"
+#include "app/autoplay/robot.h"
+#include "app/run_report.h"
+
+namespace engine {
+class Collider2D;
+class Runtime;
+}  // namespace engine
+
+namespace penny {
+class DraggableLetter;
+class LetterGameManager;
+class LetterSlot;
+}  // namespace penny
+
+namespace app {
+
+// The child on an arithmetic page (every Math_ level). Column by column it makes the borrow the
+// column needs by tapping the glowing digit, then drags the right tile to the current slot: on a
+// tray it pulls a copy up out of the tray tile, swiping the tray along first when the tile is out
+// of sight; a sign tile it drags itself. Now and then it offers a wrong tile
+// first, as children do. When the row is full it counts the exercise, looks at the celebration a
+// moment and taps "next". It waits for the page between moves: a slot still popping, a tile still
+// flying back, the tray being rebuilt or sliding.
+class ArithmeticRobot : public Robot {
+ public:
+  static constexpr int kLookFrames = 20;          // at the celebration before "next"
+  static constexpr int kNextPatienceFrames = 90;  // then "next" is tapped again
+  static constexpr int kTriesPerSlot = 4;         // right tiles a slot may refuse before it is given up
+  static constexpr int kWrongFirstInEvery = 3;    // about one exercise in three gets a wrong tile first
+  static constexpr float kDragStep = 0.45f;       // world units a frame, a child's brisk drag
+  static constexpr float kSwipeReach = 5.0f;      // a tray swipe runs this far either side of the middle
+  static constexpr float kSwipeStep = 0.8f;       // world units a frame along the tray
+
+  explicit ArithmeticRobot(const RobotSetup& setup) : random_(setup.seed) {}
+
+  static std::vector<std::string> Scenes();
+
+  void Play(engine::Runtime& runtime, Hand& hand) override;
+  // Attempted: exercises it began to answer; completed: those it saw celebrated.
+  AutoplaySummary Summary() const override { return {page_, completed_, attempted_}; }
+
+  // The frame path of a drag from `from` to `to`: straight up first (so a tray tile gives a copy
+  // instead of scrolling the tray), then on to `to` in steps of kDragStep, held still at the end
+  // so that the release is no fling.
+  static std::vector<glm::vec2> DragPath(glm::vec2 from, glm::vec2 to);
+
+ private:
+  struct Exercise {
+    int shown = -1;  // the page's count of exercises shown
+    bool started = false;
+    bool done = false;
+    bool givenUp = false;
+    bool wrongPlanned = false;
+    bool wrongOffered = false;
+    int lookFrames = 0;
+    int sinceNext = -1;
+    int triedSlot = -1;
+    int tries = 0;
+  };
+
+  static bool CloseAdvert(engine::Runtime& runtime, Hand& hand);
+  // Something on the page is still moving; a child waits for it.
+  static bool PageBusy(engine::Runtime& runtime, const penny::LetterGameManager& page);
+  static bool RowComplete(const penny::LetterGameManager& page);
+  // Taps one glowing minuend digit; false when none glows.
+  bool Borrow(engine::Runtime& runtime, Hand& hand);
+  // A tile of this value the finger can take now, or one that is out of sight (to scroll to).
+  static penny::DraggableLetter* TileOf(engine::Runtime& runtime, int value, bool wrong);
+  // Swipes the tray so that `tile` comes towards the middle of the screen.
+  bool ScrollTowards(engine::Runtime& runtime, Hand& hand, penny::DraggableLetter* tile);
+  void GoNext(engine::Runtime& runtime, Hand& hand);
+  void Answer(engine::Runtime& runtime, Hand& hand, const penny::LetterGameManager& page);
+
+  std::mt19937 random_;
+  std::string page_;
+  int completed_ = 0;
+  int attempted_ = 0;
+  Exercise exercise_;
+  bool reportedNoNext_ = false;
+};
+
+}  // namespace app
