@@ -128,6 +128,8 @@ LettersPrefab BuildLettersPrefab(const std::string& contentDir) {
   json upperRefs = json::array(), lowerRefs = json::array(), numberRefs = json::array();
   for (const Glyph& glyph : load.font.glyphs) {
     const char c = glyph.character;
+    // The arithmetic signs are pictures only; no page traces them.
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) continue;
     const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
     json& list = digit ? numbers : std::isupper(static_cast<unsigned char>(c)) ? upper : lower;
     json& refs = digit ? numberRefs : std::isupper(static_cast<unsigned char>(c)) ? upperRefs : lowerRefs;
