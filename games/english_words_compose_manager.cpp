@@ -34,7 +34,8 @@ void EnglishWordsComposeManager::Fields(engine::Schema& schema) {
       .Field("CheckSmilarSpritesLetter", &EnglishWordsComposeManager::CheckSmilarSpritesLetter)
       .Method("GoNext", &EnglishWordsComposeManager::GoNext)
       .Method("GoPrevious", &EnglishWordsComposeManager::GoPrevious)
-      .Method("GenerateGame", static_cast<void (EnglishWordsComposeManager::*)()>(&EnglishWordsComposeManager::GenerateGame))
+      .Method("GenerateGame",
+              static_cast<void (EnglishWordsComposeManager::*)()>(&EnglishWordsComposeManager::GenerateGame))
       .Method("AnimateSlots", &EnglishWordsComposeManager::AnimateSlots);
 }
 
@@ -69,7 +70,8 @@ void EnglishWordsComposeManager::Start() {
   if (!letterSlotsManager) missing += " LetterSlotsManager";
   if (!draggableLettersManager) missing += " DraggableLettersManager";
   if (!missing.empty()) {
-    engine::Log("EnglishWordsComposeManager " + gameObject()->Path() + ": missing" + missing + "; the page stays idle");
+    engine::Log("EnglishWordsComposeManager " + gameObject()->Path() + ": missing" + missing +
+                "; the page stays idle");
     return;
   }
 
@@ -77,10 +79,12 @@ void EnglishWordsComposeManager::Start() {
   letterSlotsManagerOriginalLocalPosition = letterSlotsManager->transform()->localPosition;
   all_letterSlots.clear();
   std::vector<LetterSlot*> slots = letterSlotsManager->GetComponentsInChildren<LetterSlot>(true);
-  std::stable_sort(slots.begin(), slots.end(), [](const LetterSlot* a, const LetterSlot* b) { return a->Index < b->Index; });
+  std::stable_sort(slots.begin(), slots.end(),
+                   [](const LetterSlot* a, const LetterSlot* b) { return a->Index < b->Index; });
   for (LetterSlot* slot : slots) all_letterSlots.emplace_back(slot);
 
-  letterSlotsManager->OnActivateNextSlot.Add(this, &EnglishWordsComposeManager::LetterSlotsManager_OnActivateNextSlot);
+  letterSlotsManager->OnActivateNextSlot.Add(
+      this, &EnglishWordsComposeManager::LetterSlotsManager_OnActivateNextSlot);
   listening_ = true;
   StartSequence(Begin());
 }
@@ -89,7 +93,8 @@ void EnglishWordsComposeManager::OnDisable() {
   if (!listening_) return;
   listening_ = false;
   if (letterSlotsManager)
-    letterSlotsManager->OnActivateNextSlot.Remove(this, &EnglishWordsComposeManager::LetterSlotsManager_OnActivateNextSlot);
+    letterSlotsManager->OnActivateNextSlot.Remove(
+        this, &EnglishWordsComposeManager::LetterSlotsManager_OnActivateNextSlot);
 }
 
 engine::Sequence EnglishWordsComposeManager::Begin() {
@@ -145,8 +150,8 @@ void EnglishWordsComposeManager::GenerateGame(EnglishWord* word) {
     slot->NumberValue = kNoNumber;  // places only, as on the authored page
     const int index = static_cast<int>(i);
     if (index < n)
-      slot->transform()->localPosition =
-          glm::vec3(SlotWidth * static_cast<float>(index) - SlotWidth * static_cast<float>(n - 1) * 0.5f, y, 0.0f);
+      slot->transform()->localPosition = glm::vec3(
+          SlotWidth * static_cast<float>(index) - SlotWidth * static_cast<float>(n - 1) * 0.5f, y, 0.0f);
     else
       slot->gameObject()->SetActive(false);
   }
@@ -162,7 +167,8 @@ void EnglishWordsComposeManager::GenerateGame(EnglishWord* word) {
     if (!letters[k]) engine::Log("EnglishWordsComposeManager: no letter at " + std::to_string(k));
     std::shared_ptr<engine::Sprite> sprite =
         letters[k] ? (lowercase ? letters[k]->LowercaseT : letters[k]->UppercaseT) : nullptr;
-    draggableLettersManager->SetSprite(index, sprite, index < n ? index : kDistractor, kTileLetterScale, LetterColor);
+    draggableLettersManager->SetSprite(index, sprite, index < n ? index : kDistractor, kTileLetterScale,
+                                       LetterColor);
   }
 
   if (playSound) {
@@ -187,7 +193,8 @@ void EnglishWordsComposeManager::LetterSlotsManager_OnActivateNextSlot(int from,
                                                                        DraggableLetter* draggableLetter) {
   if (!letterSlotsManager) return;
   if (from >= 0 && from < static_cast<int>(letterSlotsManager->slots.size()) && draggableLetter)
-    if (LetterSlot* slot = letterSlotsManager->slots[from].get()) slot->GenerateSprite(draggableLetter->GetSprite());
+    if (LetterSlot* slot = letterSlotsManager->slots[from].get())
+      slot->GenerateSprite(draggableLetter->GetSprite());
   if (!composeWord || to < static_cast<int>(composeWord->Word.size())) return;
   if (soundEffects) soundEffects->PlayOnce(soundEffects->CompleteCheering, 1.0f, kCheerDelay);
   if (fireWorks) fireWorks->Play(kFireWorksTime);
@@ -202,8 +209,8 @@ void EnglishWordsComposeManager::AnimateSlots() {
 engine::Sequence EnglishWordsComposeManager::AnimateSlotsSequence() {
   co_await engine::Seconds(kAnimationAfter);
   if (wordComposeAnimWord && composeWord && All_letters) {
-    engine::GameObject* spelt = All_letters->ComposeWord(composeWord->Word, letterMateral, LetterColor, kInbetween,
-                                                         !lowercase, kWordSortingOrder);
+    engine::GameObject* spelt = All_letters->ComposeWord(composeWord->Word, letterMateral, LetterColor,
+                                                         kInbetween, !lowercase, kWordSortingOrder);
     engine::Transform* placed = spelt->transform();
     placed->SetParent(wordComposeAnimWord->transform(), false);
     placed->localPosition = glm::vec3(0.0f);

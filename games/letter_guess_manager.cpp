@@ -8,6 +8,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/schema.h"
+#include "games/guess_cards.h"
 #include "records/english_letter.h"
 #include "records/letter_tracer_letter.h"
 #include "records/record_codecs.h"
@@ -17,7 +18,6 @@
 #include "shell/sound/sound_effects.h"
 #include "shell/utils.h"
 #include "tracing/pen/pen_animator.h"
-#include "games/guess_cards.h"
 
 namespace penny {
 namespace {
@@ -51,16 +51,19 @@ void LetterGuessManager::Start() {
     Letters = GameSettings::settingVal1 == 0 ? &englishLetterTracers->LetterTracerLowerCase
                                              : &englishLetterTracers->LetterTracerUpperCase;
   else
-    engine::Log("LetterGuessManager " + gameObject()->Path() + ": no EnglishLetterTracers in the scene; no letters");
+    engine::Log("LetterGuessManager " + gameObject()->Path() +
+                ": no EnglishLetterTracers in the scene; no letters");
   if (Shuffle && Letters) Utils::Shuffle(*Letters);
 
   fireWorks = runtime.FindFirstObjectOfType<FireWorks>();
   wordGuessLetterSlotManager = GetComponentInChildren<WordGuessLetterSlotManager>();
   if (!wordGuessLetterSlotManager) {
-    engine::Log("LetterGuessManager " + gameObject()->Path() + ": no WordGuessLetterSlotManager below; the page stays idle");
+    engine::Log("LetterGuessManager " + gameObject()->Path() +
+                ": no WordGuessLetterSlotManager below; the page stays idle");
     return;
   }
-  wordGuessLetterSlotManager->OnPressLetterSlot.Add(this, &LetterGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
+  wordGuessLetterSlotManager->OnPressLetterSlot.Add(
+      this, &LetterGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
   listening_ = true;
   wordGuessLetterSlotManager->Initialize();
   StartSequence(Begin());
@@ -70,7 +73,8 @@ void LetterGuessManager::OnDisable() {
   if (!listening_) return;
   listening_ = false;
   if (wordGuessLetterSlotManager)
-    wordGuessLetterSlotManager->OnPressLetterSlot.Remove(this, &LetterGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
+    wordGuessLetterSlotManager->OnPressLetterSlot.Remove(
+        this, &LetterGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
 }
 
 engine::Sequence LetterGuessManager::Begin() {
@@ -103,8 +107,8 @@ void LetterGuessManager::GenerateGame() {
   if (letterGuessIndex >= static_cast<int>(letters.size()) || letterGuessIndex < 0) letterGuessIndex = 0;
   lt = letters[letterGuessIndex];
   if (!lt) {
-    engine::Log("LetterGuessManager " + gameObject()->Path() + ": letter " + std::to_string(letterGuessIndex) +
-                " is gone");
+    engine::Log("LetterGuessManager " + gameObject()->Path() + ": letter " +
+                std::to_string(letterGuessIndex) + " is gone");
     return;
   }
   const EnglishLetter* record = lt->EnglishLetter.get();
@@ -150,7 +154,9 @@ engine::Sequence LetterGuessManager::Advance() {
 }
 
 void Letter::Fields(engine::Schema& schema) {
-  schema.Field("sprite", &Letter::sprite).Field("DerivSprite", &Letter::DerivSprite).Field("Clipart", &Letter::Clipart);
+  schema.Field("sprite", &Letter::sprite)
+      .Field("DerivSprite", &Letter::DerivSprite)
+      .Field("Clipart", &Letter::Clipart);
 }
 
 }  // namespace penny

@@ -46,7 +46,8 @@ void NumberGuessManager::Start() {
 
   letterSlots.clear();
   std::vector<LetterSlot*> found = GetComponentsInChildren<LetterSlot>();
-  std::stable_sort(found.begin(), found.end(), [](const LetterSlot* a, const LetterSlot* b) { return a->Index < b->Index; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const LetterSlot* a, const LetterSlot* b) { return a->Index < b->Index; });
   for (LetterSlot* slot : found) letterSlots.emplace_back(slot);
 
   numbers.clear();
@@ -54,16 +55,19 @@ void NumberGuessManager::Start() {
   Utils::Shuffle(numbers);
 
   if (!wordGuessLetterSlotManager) {
-    engine::Log("NumberGuessManager " + gameObject()->Path() + ": no WordGuessLetterSlotManager below; the page stays idle");
+    engine::Log("NumberGuessManager " + gameObject()->Path() +
+                ": no WordGuessLetterSlotManager below; the page stays idle");
     return;
   }
   if (!numberSpriteGenerator)
-    engine::Log("NumberGuessManager " + gameObject()->Path() + ": no NumberSpriteGenerator below; no pictures to count");
+    engine::Log("NumberGuessManager " + gameObject()->Path() +
+                ": no NumberSpriteGenerator below; no pictures to count");
   if (letterSlots.size() > static_cast<std::size_t>(kNumbers)) {
     engine::Log("NumberGuessManager " + gameObject()->Path() + ": " + std::to_string(letterSlots.size()) +
                 " cards; the last " + std::to_string(letterSlots.size() - kNumbers) + " stay empty");
   }
-  wordGuessLetterSlotManager->OnPressLetterSlot.Add(this, &NumberGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
+  wordGuessLetterSlotManager->OnPressLetterSlot.Add(
+      this, &NumberGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
   listening_ = true;
   StartSequence(Begin());
 }
@@ -72,7 +76,8 @@ void NumberGuessManager::OnDisable() {
   if (!listening_) return;
   listening_ = false;
   if (wordGuessLetterSlotManager)
-    wordGuessLetterSlotManager->OnPressLetterSlot.Remove(this, &NumberGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
+    wordGuessLetterSlotManager->OnPressLetterSlot.Remove(
+        this, &NumberGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
 }
 
 engine::Sequence NumberGuessManager::Begin() {

@@ -102,7 +102,8 @@ void WordComposeManager::Start() {
   if (!letterSlotsManager) missing += " LetterSlotsManager";
   if (!draggableLettersManager) missing += " DraggableLettersManager";
   if (!missing.empty()) {
-    engine::Log("WordComposeManager " + gameObject()->Path() + ": missing" + missing + "; the page stays idle");
+    engine::Log("WordComposeManager " + gameObject()->Path() + ": missing" + missing +
+                "; the page stays idle");
     return;
   }
   if (_composeWords.empty()) engine::Log("WordComposeManager " + gameObject()->Path() + ": no words");
@@ -111,10 +112,12 @@ void WordComposeManager::Start() {
   letterSlotsManagerOriginalLocalPosition = letterSlotsManager->transform()->localPosition;
   all_letterSlots.clear();
   std::vector<LetterSlot*> slots = letterSlotsManager->GetComponentsInChildren<LetterSlot>(true);
-  std::stable_sort(slots.begin(), slots.end(), [](const LetterSlot* a, const LetterSlot* b) { return a->Index < b->Index; });
+  std::stable_sort(slots.begin(), slots.end(),
+                   [](const LetterSlot* a, const LetterSlot* b) { return a->Index < b->Index; });
   for (LetterSlot* slot : slots) all_letterSlots.emplace_back(slot);
 
-  letterSlotsManager->OnActivateNextSlot.Add(this, &WordComposeManager::LetterSlotsManager_OnActivateNextSlot);
+  letterSlotsManager->OnActivateNextSlot.Add(this,
+                                             &WordComposeManager::LetterSlotsManager_OnActivateNextSlot);
   listening_ = true;
   StartSequence(Begin());
 }
@@ -123,7 +126,8 @@ void WordComposeManager::OnDisable() {
   if (!listening_) return;
   listening_ = false;
   if (letterSlotsManager)
-    letterSlotsManager->OnActivateNextSlot.Remove(this, &WordComposeManager::LetterSlotsManager_OnActivateNextSlot);
+    letterSlotsManager->OnActivateNextSlot.Remove(this,
+                                                  &WordComposeManager::LetterSlotsManager_OnActivateNextSlot);
 }
 
 engine::Sequence WordComposeManager::Begin() {
@@ -185,7 +189,8 @@ void WordComposeManager::GenerateGame(ComposeWord* composeWord) {
   // A tile left without a letter would still carry a place of an earlier word under a letter of
   // that word, and fill this word's slot with it: it sits this word out.
   for (std::size_t k = letters.size(); k < draggableLettersManager->childs.size(); ++k)
-    if (DraggableLetter* tile = draggableLettersManager->childs[k].get()) tile->gameObject()->SetActive(false);
+    if (DraggableLetter* tile = draggableLettersManager->childs[k].get())
+      tile->gameObject()->SetActive(false);
 
   if (playSound) {
     playSound->Sounds = {composeWord->SoundClip};
@@ -208,10 +213,12 @@ void WordComposeManager::GenerateGame(ComposeWord* composeWord) {
   }
 }
 
-void WordComposeManager::LetterSlotsManager_OnActivateNextSlot(int from, int to, DraggableLetter* draggableLetter) {
+void WordComposeManager::LetterSlotsManager_OnActivateNextSlot(int from, int to,
+                                                               DraggableLetter* draggableLetter) {
   if (!letterSlotsManager) return;
   if (from >= 0 && from < static_cast<int>(letterSlotsManager->slots.size()) && draggableLetter)
-    if (LetterSlot* slot = letterSlotsManager->slots[from].get()) slot->GenerateSprite(draggableLetter->GetSprite());
+    if (LetterSlot* slot = letterSlotsManager->slots[from].get())
+      slot->GenerateSprite(draggableLetter->GetSprite());
   if (!current_ || to < static_cast<int>(current_->Letters.size())) return;
   if (soundEffects) soundEffects->PlayOnce(soundEffects->CompleteCheering, 1.0f, kCheerDelay);
   if (fireWorks) fireWorks->Play(kFireWorksTime);

@@ -51,16 +51,21 @@ void WordGuessManager::Start() {
     for (const engine::Ref<EnglishWord>& word : englishWords->Words1)
       if (word && static_cast<int>(word->Word.size()) <= kLongestWord) Words.push_back(word);
   Utils::Shuffle(Words);
-  if (!englishWords) engine::Log("WordGuessManager " + gameObject()->Path() + ": no EnglishWords in the scene; no words");
-  if (!All_letters) engine::Log("WordGuessManager " + gameObject()->Path() + ": no EnglishLetters in the scene; words are not spelt");
+  if (!englishWords)
+    engine::Log("WordGuessManager " + gameObject()->Path() + ": no EnglishWords in the scene; no words");
+  if (!All_letters)
+    engine::Log("WordGuessManager " + gameObject()->Path() +
+                ": no EnglishLetters in the scene; words are not spelt");
 
   fireWorks = runtime.FindFirstObjectOfType<FireWorks>();
   wordGuessLetterSlotManager = GetComponentInChildren<WordGuessLetterSlotManager>();
   if (!wordGuessLetterSlotManager) {
-    engine::Log("WordGuessManager " + gameObject()->Path() + ": no WordGuessLetterSlotManager below; the page stays idle");
+    engine::Log("WordGuessManager " + gameObject()->Path() +
+                ": no WordGuessLetterSlotManager below; the page stays idle");
     return;
   }
-  wordGuessLetterSlotManager->OnPressLetterSlot.Add(this, &WordGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
+  wordGuessLetterSlotManager->OnPressLetterSlot.Add(
+      this, &WordGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
   listening_ = true;
   wordGuessLetterSlotManager->Initialize();
   StartSequence(Begin());
@@ -70,7 +75,8 @@ void WordGuessManager::OnDisable() {
   if (!listening_) return;
   listening_ = false;
   if (wordGuessLetterSlotManager)
-    wordGuessLetterSlotManager->OnPressLetterSlot.Remove(this, &WordGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
+    wordGuessLetterSlotManager->OnPressLetterSlot.Remove(
+        this, &WordGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot);
 }
 
 engine::Sequence WordGuessManager::Begin() {
@@ -103,7 +109,8 @@ void WordGuessManager::GenerateGame() {
   if (wordGuessIndex >= static_cast<int>(Words.size()) || wordGuessIndex < 0) wordGuessIndex = 0;
   wg = Words[wordGuessIndex];
   if (!wg) {
-    engine::Log("WordGuessManager " + gameObject()->Path() + ": word " + std::to_string(wordGuessIndex) + " is gone");
+    engine::Log("WordGuessManager " + gameObject()->Path() + ": word " + std::to_string(wordGuessIndex) +
+                " is gone");
     return;
   }
 
@@ -111,7 +118,7 @@ void WordGuessManager::GenerateGame() {
     Utils::ClearChilds(CompleteWordParent);
     if (All_letters) {
       engine::GameObject* word = All_letters->ComposeWord(wg->Word, materialCompleteWord, colorCompleteWord,
-                                                         kInbetween, !lowercase, kWordSortingOrder);
+                                                          kInbetween, !lowercase, kWordSortingOrder);
       engine::Transform* placed = word->transform();
       placed->SetParent(CompleteWordParent, false);
       placed->localPosition = glm::vec3(0.0f);

@@ -52,16 +52,17 @@ void AddWordSpriteSource(engine::Runtime& runtime) {
       texelHeight = std::max(texelHeight, TexelsOf(*glyph).h);
     }
     auto sprite = std::make_shared<engine::Sprite>();
-    sprite->texture = std::make_shared<engine::Texture>(texelWidth, texelHeight, [glyphs](engine::Texture& into) {
-      int left = 0;
-      for (const auto& glyph : glyphs) {
-        const TexelRect r = TexelsOf(*glyph);
-        const engine::Texture& from = *glyph->texture;
-        for (int y = 0; y < r.h; ++y)
-          for (int x = 0; x < r.w; ++x) into.SetPixel(left + x, y, from.GetPixel(r.x + x, r.y + y));
-        left += r.w;
-      }
-    });
+    sprite->texture =
+        std::make_shared<engine::Texture>(texelWidth, texelHeight, [glyphs](engine::Texture& into) {
+          int left = 0;
+          for (const auto& glyph : glyphs) {
+            const TexelRect r = TexelsOf(*glyph);
+            const engine::Texture& from = *glyph->texture;
+            for (int y = 0; y < r.h; ++y)
+              for (int x = 0; x < r.w; ++x) into.SetPixel(left + x, y, from.GetPixel(r.x + x, r.y + y));
+            left += r.w;
+          }
+        });
     sprite->rect = glm::vec4(0.0f, 0.0f, static_cast<float>(texelWidth) / first.texelsPerPixel,
                              static_cast<float>(texelHeight) / first.texelsPerPixel);
     (void)logicalWidth;

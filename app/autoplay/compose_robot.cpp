@@ -22,14 +22,16 @@ namespace {
 
 // What the row's drop test accepts on `slot`.
 bool Fits(const penny::DraggableLetter& tile, const penny::LetterSlot& slot) {
-  const bool byPlace = tile.SlotIndex >= 0 ? tile.SlotIndex == slot.Index : tile.NumberValue == slot.NumberValue;
-  return byPlace || std::find(tile.SlotIndexes.begin(), tile.SlotIndexes.end(), slot.Index) != tile.SlotIndexes.end();
+  const bool byPlace =
+      tile.SlotIndex >= 0 ? tile.SlotIndex == slot.Index : tile.NumberValue == slot.NumberValue;
+  return byPlace ||
+         std::find(tile.SlotIndexes.begin(), tile.SlotIndexes.end(), slot.Index) != tile.SlotIndexes.end();
 }
 
 // A tile a finger could take now: shown, at rest in its place.
 bool AtRest(const penny::DraggableLetter& tile) {
-  return tile.isActiveAndEnabled() && tile.canDrag && !tile.dragging && !tile.IsReturning() && tile.GetSprite() &&
-         tile._collider && tile.transform()->position().y < 50.0f;
+  return tile.isActiveAndEnabled() && tile.canDrag && !tile.dragging && !tile.IsReturning() &&
+         tile.GetSprite() && tile._collider && tile.transform()->position().y < 50.0f;
 }
 
 const penny::LetterSlot* CurrentSlot(const penny::LetterSlotsManager& row) {
@@ -95,8 +97,8 @@ void ComposeRobot::Drag(engine::Runtime& runtime, Hand& hand, const ComposeView&
   } else if (right.empty()) {
     return;  // a tile on its way back; it is taken again once it is in place
   } else if (++word_.tries > kTriesPerSlot) {
-    engine::Log("autoplay: " + std::to_string(kTriesPerSlot) + " drops left slot " + std::to_string(slot->Index) +
-                " of " + page_ + " empty; going on to the next word");
+    engine::Log("autoplay: " + std::to_string(kTriesPerSlot) + " drops left slot " +
+                std::to_string(slot->Index) + " of " + page_ + " empty; going on to the next word");
     word_.givenUp = true;
     return;
   }
@@ -126,7 +128,8 @@ std::optional<ComposeView> WordComposeRobot::Look(engine::Runtime& runtime) cons
 }
 
 std::optional<ComposeView> WordListComposeRobot::Look(engine::Runtime& runtime) const {
-  const penny::EnglishWordsComposeManager* page = runtime.FindFirstObjectOfType<penny::EnglishWordsComposeManager>();
+  const penny::EnglishWordsComposeManager* page =
+      runtime.FindFirstObjectOfType<penny::EnglishWordsComposeManager>();
   if (!page || !page->composeWord) return std::nullopt;
   return ComposeView{page->composeWord.get(), page->gameIndex, page->letterSlotsManager.get(),
                      page->draggableLettersManager.get()};

@@ -63,7 +63,7 @@ class ComposeRobot : public GameRobot {
     int sinceDrop = 1000;
     int sinceNext = -1;
     int doneFrames = 0;
-    int slot = -1;       // the slot the robot is on
+    int slot = -1;  // the slot the robot is on
     bool wrongTried = false;
     int tries = 0;
   };

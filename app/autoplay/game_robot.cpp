@@ -18,7 +18,8 @@ bool GameRobot::CloseAdvert(engine::Runtime& runtime, Hand& hand) {
     if (card->gone()) continue;
     // Before it is ready the card ignores every press; a child waits for the button to light up.
     if (!card->ready() || !card->closeButton()) return true;
-    if (const auto at = TapPoint(runtime, card->closeButton()->GetComponent<engine::Collider2D>())) hand.Tap(*at);
+    if (const auto at = TapPoint(runtime, card->closeButton()->GetComponent<engine::Collider2D>()))
+      hand.Tap(*at);
     return true;
   }
   return false;
@@ -31,7 +32,8 @@ bool GameRobot::TapNext(engine::Runtime& runtime, Hand& hand) {
     reportedNoNext_ = true;
     return false;
   }
-  engine::Collider2D* collider = next->collider2 ? next->collider2.get() : next->GetComponent<engine::Collider2D>();
+  engine::Collider2D* collider =
+      next->collider2 ? next->collider2.get() : next->GetComponent<engine::Collider2D>();
   const std::optional<glm::vec2> at = TapPoint(runtime, collider);
   if (!at) return false;
   hand.Tap(*at);

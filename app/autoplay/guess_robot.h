@@ -34,9 +34,9 @@ struct GuessView {
 // when it does not).
 class GuessRobot : public GameRobot {
  public:
-  static constexpr int kLookFrames = 12;          // at the new cards before the first press
-  static constexpr int kAfterWrongFrames = 20;    // after a wrong card's flash
-  static constexpr int kPressPatienceFrames = 45; // for a press to show an effect
+  static constexpr int kLookFrames = 12;              // at the new cards before the first press
+  static constexpr int kAfterWrongFrames = 20;        // after a wrong card's flash
+  static constexpr int kPressPatienceFrames = 45;     // for a press to show an effect
   static constexpr int kAdvancePatienceFrames = 240;  // for the page to move on by itself
   static constexpr int kWrongFirstOneIn = 3;
 

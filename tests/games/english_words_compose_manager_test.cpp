@@ -17,7 +17,8 @@ namespace {
 
 class WordListComposeTest : public GamesTest {
  protected:
-  void Build(const std::vector<std::string>& words, int settingVal1 = 0, bool checkSimilar = false, int tiles = 10) {
+  void Build(const std::vector<std::string>& words, int settingVal1 = 0, bool checkSimilar = false,
+             int tiles = 10) {
     GameSettings::settingVal1 = settingVal1;
     engine::GameObject* alphabet = Object("Alphabet");
     for (char c = 'a'; c <= 'z'; ++c) {
@@ -71,7 +72,9 @@ class WordListComposeTest : public GamesTest {
       if (tile->GetSprite() && tile->GetSprite()->name == name && tile->SlotIndex == slotIndex) return tile;
     return nullptr;
   }
-  LetterSlot* CurrentSlot() { return page->letterSlotsManager->slots[page->letterSlotsManager->current_index].get(); }
+  LetterSlot* CurrentSlot() {
+    return page->letterSlotsManager->slots[page->letterSlotsManager->current_index].get();
+  }
   void Drop(DraggableLetter* tile) {
     page->letterSlotsManager->OnDrop(CurrentSlot(), tile, false);
     Wait(0.6f);
@@ -89,9 +92,12 @@ TEST_F(WordListComposeTest, AThreeLetterWordGetsThreeSlotsCentredOnTheRow) {
     LetterSlot* slot = page->all_letterSlots[i].get();
     ASSERT_EQ(slot->gameObject()->activeSelf(), i < 3) << i;
     EXPECT_EQ(slot->transform()->localScale, glm::vec3(0.7f));
-    if (i < 3) EXPECT_NEAR(slot->transform()->localPosition.x, expected[i], 1e-5f) << i;
+    if (i < 3) {
+      EXPECT_NEAR(slot->transform()->localPosition.x, expected[i], 1e-5f) << i;
+    }
   }
-  EXPECT_EQ(page->letterSlotsManager->transform()->localPosition, page->letterSlotsManagerOriginalLocalPosition);
+  EXPECT_EQ(page->letterSlotsManager->transform()->localPosition,
+            page->letterSlotsManagerOriginalLocalPosition);
 }
 
 TEST_F(WordListComposeTest, WordsOfEightLettersOrMoreAreLeftOut) {
@@ -108,7 +114,7 @@ TEST_F(WordListComposeTest, TheWordsLettersGoToTheFirstTilesInOrderThenDistinctD
   std::set<std::string> distractors;
   for (std::size_t k = 0; k < tiles.size(); ++k) {
     const std::string shown = tiles[k]->GetSprite()->name;
-    if (k < 3) {
+    if (k < 3) {  // in word order
       EXPECT_EQ(shown, std::string("tile ") + "cat"[k]);
       EXPECT_EQ(tiles[k]->SlotIndex, static_cast<int>(k));
     } else {
@@ -133,22 +139,27 @@ struct CaseCase {
 class WordListComposeCase : public WordListComposeTest, public ::testing::WithParamInterface<CaseCase> {};
 
 TEST_P(WordListComposeCase, TilesAndTheSpeltWordTakeTheCaseTheMenuChose) {
+  const bool capitals = GetParam().capitals;
   Build({"bus"}, GetParam().settingVal1);
-  const std::string tileB = GetParam().capitals ? "tile B" : "tile b";
-  ASSERT_NE(TileShowing(tileB, 0), nullptr);
-  for (const char c : std::string("bus")) Drop(TileShowing(std::string("tile ") + (GetParam().capitals ? static_cast<char>(c - 32) : c), static_cast<int>(std::string("bus").find(c))));
+  const std::string word = capitals ? "BUS" : "bus";
+  for (int i = 0; i < 3; ++i) {
+    DraggableLetter* tile = TileShowing(std::string("tile ") + word[i], i);
+    ASSERT_NE(tile, nullptr) << word[i];
+    Drop(tile);
+  }
   // Half a second after the last letter the word is spelt under the animation.
-  ASSERT_EQ(anim->transform()->children().size(), 1u);
-  engine::Transform* spelt = anim->transform()->children().front();
+  engine::Transform* animation = anim->transform();
+  ASSERT_EQ(animation->childCount(), 1);
+  engine::Transform* spelt = animation->GetChild(0);
   EXPECT_EQ(spelt->localPosition, glm::vec3(0.0f));
-  ASSERT_EQ(spelt->children().size(), 3u);
-  EXPECT_EQ(spelt->children().front()->GetComponent<engine::SpriteRenderer>()->sprite->name,
-            GetParam().capitals ? "compose B" : "compose b");
+  ASSERT_EQ(spelt->childCount(), 3);
+  EXPECT_EQ(spelt->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>()->sprite->name,
+            std::string("compose ") + word[0]);
   Wait(6.0f);
   // Spelt out it stays until the next word.
-  EXPECT_EQ(anim->transform()->children().size(), 1u);
+  EXPECT_EQ(animation->childCount(), 1);
   page->GoNext();
-  EXPECT_TRUE(anim->transform()->children().empty());
+  EXPECT_EQ(animation->childCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, WordListComposeCase,

@@ -22,6 +22,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/headless/headless_runner.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -29,6 +30,7 @@
 #include "records/register_components.h"
 #include "shell/game_settings.h"
 #include "shell/register_components.h"
+#include "shell/sound/fire_works.h"
 #include "tracing/register_components.h"
 
 namespace penny {
@@ -69,8 +71,8 @@ class GamesTest : public ::testing::Test {
   }
 
   static std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float seconds = 0.2f) {
-    return std::make_shared<engine::AudioClip>(name, std::vector<float>(static_cast<std::size_t>(seconds * 8000), 0.1f),
-                                               8000, 1);
+    return std::make_shared<engine::AudioClip>(
+        name, std::vector<float>(static_cast<std::size_t>(seconds * 8000), 0.1f), 8000, 1);
   }
 
   // A slot 1 unit square at `x`, with its touch area and the holder of what it shows.
@@ -89,7 +91,8 @@ class GamesTest : public ::testing::Test {
   // `cards` cards in a row under `parent`, 1.5 apart.
   WordGuessLetterSlotManager* CardRow(engine::GameObject* parent, int cards) {
     engine::GameObject* row = Object("Cards", parent);
-    for (int i = 0; i < cards; ++i) Slot(row, i, 1.5f * static_cast<float>(i) - 0.75f * static_cast<float>(cards - 1));
+    for (int i = 0; i < cards; ++i)
+      Slot(row, i, 1.5f * static_cast<float>(i) - 0.75f * static_cast<float>(cards - 1));
     return row->AddComponent<WordGuessLetterSlotManager>();
   }
 
@@ -108,7 +111,8 @@ class GamesTest : public ::testing::Test {
     for (int i = 0; i < slots; ++i) Slot(row, i, 1.4f * static_cast<float>(i));
     row->AddComponent<LetterSlotsManager>();
     engine::GameObject* owner = Object("Tiles", page);
-    for (int i = 0; i < tiles; ++i) Tile(owner, i, 1.2f * static_cast<float>(i % 6) - 3.0f, -2.0f - 1.2f * (i / 6));
+    for (int i = 0; i < tiles; ++i)
+      Tile(owner, i, 1.2f * static_cast<float>(i % 6) - 3.0f, -2.0f - 1.2f * (i / 6));
     owner->AddComponent<DraggableLettersManager>();
   }
 

@@ -51,6 +51,8 @@ class LetterGuessTest : public GamesTest {
     page->SpriteCompleteLetter = complete;
     page->SpriteLetterImage = image;
     runner.Step(3);
+    // The cards pop to current; until then a card swallows another pop.
+    Wait(0.6f);
   }
 
   std::vector<LetterSlot*> Cards() {
@@ -193,7 +195,8 @@ TEST_P(LetterGuessSteps, NextOrPreviousDuringTheWaitMovesExactlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LetterGuessSteps,
-                         ::testing::Values(StepCase{"next", true, 1}, StepCase{"previous wraps to the last", false, 5}),
+                         ::testing::Values(StepCase{"next", true, 1},
+                                           StepCase{"previous wraps to the last", false, 5}),
                          [](const auto& info) { return info.param.next ? "Next" : "Previous"; });
 
 TEST_F(LetterGuessTest, NextAfterTheLastLetterStartsAgainAtTheFirst) {

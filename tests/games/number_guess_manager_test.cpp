@@ -34,6 +34,7 @@ class NumberGuessTest : public GamesTest {
     page = pageObject->AddComponent<NumberGuessManager>();
     page->spiteParentTransform = pictures->transform();
     runner.Step(3);
+    Wait(0.6f);
   }
 
   LetterSlot* Card(bool right) {
@@ -84,7 +85,8 @@ TEST_F(NumberGuessTest, TheCountedPicturesSproutAndZeroShowsNone) {
     Wait(0.5f);
     EXPECT_EQ(static_cast<int>(pictures->children().size()), page->number) << page->number;
   }
-  page->gameIndex = static_cast<int>(std::find(page->numbers.begin(), page->numbers.end(), 0) - page->numbers.begin());
+  page->gameIndex =
+      static_cast<int>(std::find(page->numbers.begin(), page->numbers.end(), 0) - page->numbers.begin());
   page->GenerateGame();
   Wait(0.5f);
   EXPECT_TRUE(pictures->children().empty());

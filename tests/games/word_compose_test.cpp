@@ -112,7 +112,9 @@ class WordComposeTest : public GamesTest {
     page->GenerateGame();
     Wait(0.6f);
   }
-  LetterSlot* CurrentSlot() { return page->letterSlotsManager->slots[page->letterSlotsManager->current_index].get(); }
+  LetterSlot* CurrentSlot() {
+    return page->letterSlotsManager->slots[page->letterSlotsManager->current_index].get();
+  }
   // A tile let go on the current slot, as its release does.
   void Drop(DraggableLetter* tile) {
     page->letterSlotsManager->OnDrop(CurrentSlot(), tile, false);
@@ -128,7 +130,8 @@ class WordComposeTest : public GamesTest {
 TEST_F(WordComposeTest, TheRowShiftsLeftBySlotWidthForEachSlotTheWordDoesNotNeed) {
   Build({{"SHEEP", "ABC"}, {"CAT", "DEFGH"}}, 5, 8);
   const glm::vec3 authored = page->letterSlotsManagerOriginalLocalPosition;
-  for (const auto& [word, shift] : std::vector<std::pair<std::string, float>>{{"SHEEP", 0.0f}, {"CAT", 2 * 0.7f}}) {
+  for (const auto& [word, shift] :
+       std::vector<std::pair<std::string, float>>{{"SHEEP", 0.0f}, {"CAT", 2 * 0.7f}}) {
     Show(word);
     const glm::vec3 at = page->letterSlotsManager->transform()->localPosition;
     EXPECT_NEAR(at.x, authored.x - shift, 1e-5f) << word;
@@ -184,7 +187,9 @@ TEST_P(WordComposeSimilar, EitherOfTwoEqualLettersFillsEitherPlaceOnlyWhenAsked)
   EXPECT_EQ(page->letterSlotsManager->current_index, checkSimilar ? 3 : 2);
   // Wrong letters never fit, whatever the row's slots expect by number.
   for (DraggableLetter* tile : Tiles())
-    if (tile->SlotIndex < 0) EXPECT_EQ(tile->SlotIndexes, std::vector<int>{});
+    if (tile->SlotIndex < 0) {
+      EXPECT_EQ(tile->SlotIndexes, std::vector<int>{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, WordComposeSimilar, ::testing::Bool());

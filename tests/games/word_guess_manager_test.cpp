@@ -17,12 +17,9 @@ namespace {
 
 class WordGuessTest : public GamesTest {
  protected:
-  struct WordSpec {
-    std::string text;
-    std::string picture;  // words naming one picture share it
-  };
-
-  void Build(const std::vector<WordSpec>& words, int cards, int settingVal1 = 0) {
+  // Words named in `sharing` show the picture of the word it names.
+  void Build(const std::vector<std::string>& words, int cards, int settingVal1 = 0,
+             const std::map<std::string, std::string>& sharing = {}) {
     GameSettings::settingVal1 = settingVal1;
     engine::GameObject* alphabet = Object("Alphabet");
     for (char c = 'a'; c <= 'z'; ++c) {
@@ -36,13 +33,14 @@ class WordGuessTest : public GamesTest {
     engine::GameObject* list = Object("Words");
     auto* englishWords = list->AddComponent<EnglishWords>();
     std::map<std::string, std::shared_ptr<engine::Sprite>> pictures;
-    for (const WordSpec& spec : words) {
-      auto* word = Object(spec.text, list)->AddComponent<EnglishWord>();
-      word->Word = spec.text;
-      auto& picture = pictures[spec.picture.empty() ? spec.text : spec.picture];
-      if (!picture) picture = Picture("picture of " + spec.text);
+    for (const std::string& text : words) {
+      auto* word = Object(text, list)->AddComponent<EnglishWord>();
+      word->Word = text;
+      const auto shared = sharing.find(text);
+      auto& picture = pictures[shared == sharing.end() ? text : shared->second];
+      if (!picture) picture = Picture("picture of " + text);
       word->image = picture;
-      word->sound = Clip("say " + spec.text);
+      word->sound = Clip("say " + text);
       englishWords->Words1.emplace_back(word);
     }
 
@@ -79,7 +77,7 @@ class WordGuessTest : public GamesTest {
 };
 
 TEST_F(WordGuessTest, WordsOfEightLettersOrMoreNeverComeSevenDo) {
-  Build({{"cat"}, {"penguin"}, {"elephant"}, {"hedgehogs"}}, 4);
+  Build({"cat", "penguin", "elephant", "hedgehogs"}, 4);
   EXPECT_EQ(PlayedWords(), (std::vector<std::string>{"cat", "penguin"}));
 }
 
@@ -88,14 +86,14 @@ class WordGuessCase : public WordGuessTest, public ::testing::WithParamInterface
 // 1 composes in small letters here, unlike the letter guess page.
 TEST_P(WordGuessCase, TheWordIsSpeltInLetterPicturesOfTheChosenCase) {
   const int settingVal1 = GetParam();
-  Build({{"bus"}}, 4, settingVal1);
-  ASSERT_EQ(wordParent->children().size(), 1u);
-  engine::Transform* word = wordParent->children().front();
+  Build({"bus"}, 4, settingVal1);
+  ASSERT_EQ(wordParent->childCount(), 1);
+  engine::Transform* word = wordParent->GetChild(0);
   EXPECT_EQ(word->localScale, glm::vec3(0.5f));
   EXPECT_EQ(word->localPosition, glm::vec3(0.0f));
-  ASSERT_EQ(word->children().size(), 3u);
+  ASSERT_EQ(word->childCount(), 3);
   const bool capitals = settingVal1 >= 2;
-  const auto* first = word->children().front()->GetComponent<engine::SpriteRenderer>();
+  const auto* first = word->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
   EXPECT_EQ(first->sprite->name, capitals ? "capital b" : "small b");
   EXPECT_EQ(first->sortingOrder, 3);
 }
@@ -103,7 +101,7 @@ TEST_P(WordGuessCase, TheWordIsSpeltInLetterPicturesOfTheChosenCase) {
 INSTANTIATE_TEST_SUITE_P(Values, WordGuessCase, ::testing::Values(0, 1, 2));
 
 TEST_F(WordGuessTest, WordsSharingAPictureAreNeverEachOthersDistractor) {
-  Build({{"cat"}, {"kitty", "cat"}, {"dog"}, {"sun"}, {"bus"}}, 4);
+  Build({"cat", "kitty", "dog", "sun", "bus"}, 4, 0, {{"kitty", "cat"}});
   for (int w = 0; w < static_cast<int>(page->Words.size()); ++w) {
     page->wordGuessIndex = w;
     page->GenerateGame();
@@ -114,7 +112,7 @@ TEST_F(WordGuessTest, WordsSharingAPictureAreNeverEachOthersDistractor) {
 }
 
 TEST_F(WordGuessTest, FewerWordsThanCardsLeaveTheLastCardsEmpty) {
-  Build({{"cat"}, {"dog"}}, 4);
+  Build({"cat", "dog"}, 4);
   EXPECT_NE(row->letterSlots[0]->GetSprite(), nullptr);
   EXPECT_NE(row->letterSlots[1]->GetSprite(), nullptr);
   EXPECT_EQ(row->letterSlots[2]->GetSprite(), nullptr);
@@ -122,7 +120,7 @@ TEST_F(WordGuessTest, FewerWordsThanCardsLeaveTheLastCardsEmpty) {
 }
 
 TEST_F(WordGuessTest, TheRightPictureShowsItAndSaysTheWordASecondLater) {
-  Build({{"cat"}, {"dog"}, {"sun"}, {"bus"}, {"pig"}}, 4);
+  Build({"cat", "dog", "sun", "bus", "pig"}, 4);
   Press(Card(false));
   EXPECT_FALSE(page->GameFinished);
   EXPECT_EQ(wordImage->sprite, nullptr);
@@ -142,7 +140,7 @@ TEST_F(WordGuessTest, TheRightPictureShowsItAndSaysTheWordASecondLater) {
 }
 
 TEST_F(WordGuessTest, NextWithinTheSecondDropsTheSpokenWordAndTheAdvance) {
-  Build({{"cat"}, {"dog"}, {"sun"}, {"bus"}, {"pig"}}, 4);
+  Build({"cat", "dog", "sun", "bus", "pig"}, 4);
   const std::shared_ptr<engine::AudioClip> said = page->wg->sound;
   Press(Card(true));
   Wait(0.5f);
@@ -154,7 +152,7 @@ TEST_F(WordGuessTest, NextWithinTheSecondDropsTheSpokenWordAndTheAdvance) {
 }
 
 TEST_F(WordGuessTest, PreviousOnTheFirstWordGoesToTheLast) {
-  Build({{"cat"}, {"dog"}, {"sun"}}, 4);
+  Build({"cat", "dog", "sun"}, 4);
   page->GoPrevious();
   EXPECT_EQ(page->wordGuessIndex, 2);
   page->GoNext();
@@ -162,9 +160,9 @@ TEST_F(WordGuessTest, PreviousOnTheFirstWordGoesToTheLast) {
 }
 
 TEST_F(WordGuessTest, AListOfLongWordsOnlyLeavesThePageBlank) {
-  Build({{"elephant"}, {"dinosaur"}}, 4);
+  Build({"elephant", "dinosaur"}, 4);
   EXPECT_TRUE(page->Words.empty());
-  EXPECT_TRUE(wordParent->children().empty());
+  EXPECT_EQ(wordParent->childCount(), 0);
   for (const auto& slot : row->letterSlots) EXPECT_EQ(slot->GetSprite(), nullptr);
 }
 
