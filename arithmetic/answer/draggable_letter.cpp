@@ -69,6 +69,8 @@ void DraggableLetter::Initialise() {
   spriteRenderer = GetComponent<engine::SpriteRenderer>();
   draggableLettersManager = GetComponentInParent<DraggableLettersManager>(true);
   _collider = GetComponent<engine::Collider2D>();
+  // A tile is something to touch, never an obstacle: a solid one would shove the tray's body.
+  if (_collider) _collider->isTrigger = true;
   slider = GetComponentInParent<DraggableLettersSlider>(true);
   RegesterOriginalTransform();
 }
