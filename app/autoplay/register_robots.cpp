@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/autoplay/arithmetic_robot.h"
+#include "app/autoplay/compose_robot.h"
+#include "app/autoplay/guess_robot.h"
 #include "app/autoplay/letter_tracer_robot.h"
 #include "app/autoplay/menu_robot.h"
 #include "app/autoplay/word_tracer_robot.h"
@@ -18,6 +20,16 @@ RobotRegistry AllRobots() {
              [](const RobotSetup&) { return std::make_unique<WordTracerRobot>(); });
   robots.Add(ArithmeticRobot::Scenes(),
              [](const RobotSetup& setup) { return std::make_unique<ArithmeticRobot>(setup); });
+  robots.Add(LetterGuessRobot::Scenes(),
+             [](const RobotSetup& setup) { return std::make_unique<LetterGuessRobot>(setup.seed); });
+  robots.Add(WordGuessRobot::Scenes(),
+             [](const RobotSetup& setup) { return std::make_unique<WordGuessRobot>(setup.seed); });
+  robots.Add(NumberGuessRobot::Scenes(),
+             [](const RobotSetup& setup) { return std::make_unique<NumberGuessRobot>(setup.seed); });
+  robots.Add(WordComposeRobot::Scenes(),
+             [](const RobotSetup& setup) { return std::make_unique<WordComposeRobot>(setup.seed); });
+  robots.Add(WordListComposeRobot::Scenes(),
+             [](const RobotSetup& setup) { return std::make_unique<WordListComposeRobot>(setup.seed); });
   return robots;
 }
 
