@@ -27,9 +27,9 @@
 #include "tracing/glyphs/glyph_sprite_source.h"
 #include "tracing/pages/letter_tracer.h"
 #include "tracing/pages/letter_tracer_drag.h"
-#include "tracing/register_components.h"
-#include "tracing/path/simple_bezier_curve.h"
 #include "tracing/pages/word_tracer.h"
+#include "tracing/path/simple_bezier_curve.h"
+#include "tracing/register_components.h"
 
 namespace {
 
@@ -116,6 +116,12 @@ void DragFrames(benchmark::State& state, Page& page, Tracer& tracer, float scale
     ++frames;
   }
   state.counters["frames"] = frames;
+  // What the page's pictures hold on the renderer's side (their CPU pixels as much again), and
+  // the scaled copies the software target draws from.
+  if (draw) {
+    state.counters["texture_MB"] = static_cast<double>(page.scene.cachedTextureBytes()) / (1 << 20);
+    state.counters["fitted_MB"] = static_cast<double>(page.scene.cachedFittedBytes()) / (1 << 20);
+  }
 }
 
 void BM_LetterPageDraggingFrame(benchmark::State& state) {

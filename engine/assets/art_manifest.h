@@ -25,7 +25,8 @@ namespace engine {
 //   pixelsPerUnit  logical pixels per world unit; default 100
 //   border         [left, bottom, right, top] logical pixels kept by sliced drawing; default 0
 //   rasterScale    SVG only: texels per logical pixel, so vector art is drawn sharper without
-//                  changing its rectangle; default 2, at most 8
+//                  changing its rectangle; default 2, at most 8. The least it is held at: shown
+//                  larger on the screen, it is rasterised again finer (Sprite::SharpenTo)
 //
 // Keys are file names in that folder. A picture without an entry takes every default. An SVG
 // gives its own size (width and height, or a viewBox) even when its entry sets another.

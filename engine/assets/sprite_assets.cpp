@@ -38,6 +38,23 @@ glm::ivec2 TexelsFor(glm::vec2 logical, float texelsPerPixel) {
   return glm::max(glm::ivec2(texels), glm::ivec2(1));
 }
 
+// The SVG drawn into a texture of its logical size at `texelsPerPixel`, when first read.
+std::shared_ptr<Texture> LazySvg(const std::string& bytes, glm::vec2 logical, float texelsPerPixel,
+                                 const std::string& path, const std::string& file) {
+  const glm::ivec2 texels = TexelsFor(logical, texelsPerPixel);
+  return std::make_shared<Texture>(texels.x, texels.y, [bytes, texels, path, file](Texture& into) {
+    std::string why;
+    const std::shared_ptr<Texture> drawn = RasteriseSvg(bytes, texels, why);
+    if (!drawn) {
+      Log("sprite \"" + path + "\": cannot decode " + file + ": " + why);
+      return;
+    }
+    const std::shared_ptr<Texture> placed =
+        glm::ivec2(drawn->width(), drawn->height()) == texels ? drawn : CentredIn(*drawn, texels);
+    into.pixels() = placed->pixels();
+  });
+}
+
 }  // namespace
 
 SpriteAssets::SpriteAssets(Runtime& runtime) : runtime_(runtime) {}
@@ -109,6 +126,7 @@ std::shared_ptr<Sprite> SpriteAssets::Load(const std::string& path) {
   glm::vec2 logical{0.0f};
   float texelsPerPixel = 1.0f;
   std::optional<glm::ivec2> drawnSize;  // an SVG's rasterised size, keeping its proportions
+  Sprite::Rasteriser again;             // an SVG's, for sharper copies
   std::shared_ptr<Texture> texture;
   std::string error;
   if (kind == PictureKind::Svg) {
@@ -132,18 +150,10 @@ std::shared_ptr<Sprite> SpriteAssets::Load(const std::string& path) {
     const glm::ivec2 texels = TexelsFor(logical, texelsPerPixel);
     const float fit = std::min(texels.x / own->x, texels.y / own->y);
     drawnSize = glm::ivec2(glm::round(*own * fit));
-    texture = std::make_shared<Texture>(
-        texels.x, texels.y, [bytes, texels, path, file = *file](Texture& into) {
-          std::string why;
-          const std::shared_ptr<Texture> drawn = RasteriseSvg(bytes, texels, why);
-          if (!drawn) {
-            Log("sprite \"" + path + "\": cannot decode " + file + ": " + why);
-            return;
-          }
-          const std::shared_ptr<Texture> placed =
-              glm::ivec2(drawn->width(), drawn->height()) == texels ? drawn : CentredIn(*drawn, texels);
-          into.pixels() = placed->pixels();
-        });
+    texture = LazySvg(bytes, logical, texelsPerPixel, path, *file);
+    again = [bytes, logical, path, file = *file](float scale) {
+      return LazySvg(bytes, logical, scale, path, file);
+    };
     // Hand-drawn art is ours to fix; generated pictures are not.
     if (texture && filePath == (std::filesystem::path(runtime_.contentDir()) / path).lexically_normal())
       if (const std::optional<std::string> gradient = FindFractionGradient(bytes))
@@ -194,6 +204,10 @@ std::shared_ptr<Sprite> SpriteAssets::Load(const std::string& path) {
   sprite->pixelsPerUnit = entry.pixelsPerUnit;
   sprite->texelsPerPixel = texelsPerPixel;
   sprite->border = border;
+  if (again) {
+    sprite->rasterise = std::move(again);
+    sprite->maxTexelsPerPixel = kMaxTexels / std::max(logical.x, logical.y);
+  }
   return sprite;
 }
 

@@ -18,8 +18,10 @@ class Runtime;
 // or under the generated folder. PNG and SVG; the rectangle, pivot, pixels per unit, border and
 // SVG raster scale come from the manifest.json beside the picture (see art_manifest.h).
 // Each file is decoded once; the same path gives the same Sprite object for the runtime's life,
-// so pages may compare sprites by identity. A missing, unreadable or refused file logs one line
-// naming it and gives an empty sprite (no texture), kept like any other so it logs once.
+// so pages may compare sprites by identity. An SVG's sprite can be rasterised again finer for a
+// larger screen (Sprite::rasterise), up to kMaxTexels a side. A missing, unreadable or refused
+// file logs one line naming it and gives an empty sprite (no texture), kept like any other so it
+// logs once.
 class SpriteAssets {
  public:
   // No side of a rasterised SVG goes beyond this; a larger ask is rasterised coarser.

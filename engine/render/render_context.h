@@ -29,6 +29,9 @@ class RenderContext {
                              std::span<const int> indices) = 0;
   // The active, enabled sprite masks of the scene, for renderers that interact with them.
   virtual std::span<const SpriteMask* const> masks() const = 0;
+  // Screen pixels per world unit (the camera's size over the drawable area's), so vector art can
+  // be rasterised as fine as it is shown; 0 when unknown.
+  virtual float pixelsPerWorldUnit() const { return 0.0f; }
 };
 
 }  // namespace engine

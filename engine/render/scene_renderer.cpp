@@ -80,6 +80,10 @@ SceneRenderer::~SceneRenderer() = default;
 
 std::size_t SceneRenderer::cachedTextureCount() const { return impl_->textures.size(); }
 
+std::size_t SceneRenderer::cachedTextureBytes() const { return impl_->textures.textureBytes(); }
+
+std::size_t SceneRenderer::cachedFittedBytes() const { return impl_->textures.fittedBytes(); }
+
 void SceneRenderer::Render(Runtime& runtime, glm::ivec2 screenSize) {
   Impl& m = *impl_;
   if (!m.target) return;

@@ -32,6 +32,9 @@ class SceneRenderer {
   void Render(Runtime& runtime, glm::ivec2 screenSize);
   // SDL textures held for run-time textures drawn lately.
   std::size_t cachedTextureCount() const;
+  // Bytes of those copies, and of the scaled copies the software target draws from.
+  std::size_t cachedTextureBytes() const;
+  std::size_t cachedFittedBytes() const;
 
  private:
   struct Impl;

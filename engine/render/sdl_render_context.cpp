@@ -6,6 +6,8 @@
 #include <utility>
 
 #include <SDL.h>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/platform/platform.h"
 #include "engine/render/sdl_texture_cache.h"
@@ -39,6 +41,10 @@ bool WholeNumber(float value) { return Near(value, std::round(value)); }
 void SdlRenderContext::Begin(const glm::mat3& sdlFromWorld, std::span<const SpriteMask* const> masks) {
   sdlFromWorld_ = sdlFromWorld;
   masks_ = masks;
+}
+
+float SdlRenderContext::pixelsPerWorldUnit() const {
+  return std::max(glm::length(glm::vec2(sdlFromWorld_[0])), glm::length(glm::vec2(sdlFromWorld_[1])));
 }
 
 SdlRenderContext::PairShape SdlRenderContext::Classify(bool textured, glm::ivec2 textureSize,

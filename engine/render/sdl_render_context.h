@@ -33,6 +33,7 @@ class SdlRenderContext : public RenderContext {
   void DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
                      std::span<const int> indices) override;
   std::span<const SpriteMask* const> masks() const override { return masks_; }
+  float pixelsPerWorldUnit() const override;
 
  private:
   enum class PairShape {

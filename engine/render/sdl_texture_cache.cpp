@@ -137,6 +137,7 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
           std::to_string(texture.height()) + " texture: " + SDL_GetError());
       return nullptr;
     }
+    entry.bytes = static_cast<std::size_t>(texture.width()) * texture.height() * sizeof(Color32);
     SDL_SetTextureBlendMode(entry.sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.sdl, SDL_ScaleModeLinear);
     if (!Upload(entry, texture))
@@ -151,6 +152,12 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
       Log(std::string("SdlTextureCache: cannot upload a texture: ") + SDL_GetError());
   }
   return &entry;
+}
+
+std::size_t SdlTextureCache::textureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [id, entry] : entries_) bytes += entry.bytes;
+  return bytes;
 }
 
 SDL_Texture* SdlTextureCache::Get(const Texture& texture) {

@@ -60,6 +60,8 @@ class SdlTextureCache {
   // Ends a frame: drops the copies no frame has used for kKeepFrames frames.
   void EndFrame();
   std::size_t size() const { return entries_.size(); }
+  // Bytes held by the copies of run-time textures (fitted copies apart).
+  std::size_t textureBytes() const;
   std::size_t fittedCount() const { return fitted_.size(); }
   std::size_t fittedBytes() const { return fittedBytes_; }
 
@@ -69,6 +71,7 @@ class SdlTextureCache {
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
     bool opaque = false;  // every texel's alpha 255
+    std::size_t bytes = 0;
   };
   // Texture id, texel rectangle (the floats' bits), size and tint (packed RGBA).
   using FittedKey = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int,

@@ -118,9 +118,12 @@ SpriteLayout SpriteLayout::Sliced(const Sprite& sprite, glm::vec2 size, bool fli
 }
 
 bool HasPixels(const Texture& texture) {
+  if (texture.width() <= 0 || texture.height() <= 0) return false;
+  // Not painted yet: the painter fills every texel, and asking it here (for bounds, say) would
+  // rasterise a picture the renderer may want sharper.
+  if (!texture.painted()) return true;
   // pixels() is writable, so its size is checked rather than trusted.
-  return texture.width() > 0 && texture.height() > 0 &&
-         texture.pixels().size() == static_cast<std::size_t>(texture.width()) * texture.height();
+  return texture.pixels().size() == static_cast<std::size_t>(texture.width()) * texture.height();
 }
 
 bool IsDrawable(const Sprite* sprite) {

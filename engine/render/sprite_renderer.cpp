@@ -50,6 +50,12 @@ Bounds SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Draw(RenderContext& context) const {
+  const glm::mat3 world = PlaneMatrix(*transform());
+  if (sprite && sprite->rasterise && sprite->pixelsPerUnit > 0.0f) {
+    // As many texels as the screen pixels a logical pixel covers here, the object's scale included.
+    const float across = std::max(glm::length(glm::vec2(world[0])), glm::length(glm::vec2(world[1])));
+    sprite->SharpenTo(context.pixelsPerWorldUnit() * across / sprite->pixelsPerUnit);
+  }
   if (!IsDrawable(sprite.get())) return;
   const Texture& source = *sprite->texture;
   const SpriteLayout layout = Layout().ClippedTo(glm::vec2(source.width(), source.height()));
@@ -65,7 +71,6 @@ void SpriteRenderer::Draw(RenderContext& context) const {
     masked = false;
   }
   const float saturation = material ? material->GetFloat("_Saturation", 1.0f) : 1.0f;
-  const glm::mat3 world = PlaneMatrix(*transform());
 
   const Texture* texture = &source;
   glm::vec2 uvOrigin(0.0f);

@@ -393,8 +393,14 @@ def bowl_back():
     return circle_back(CB, RB, 55)
 
 
+# Where the bowls of b and p and the first hump of m leave the stick: at its top, as children are
+# taught, a little under x so the arc still rises to the bowl's top.
+BOWL_TOP = X - 25
+
+
 def bowl_forward(y_top, base_y=0):
-    """b and p: from the stick near x round clockwise back to the stick near the base."""
+    """b and p: from the stick at x round clockwise back to the stick at the base; y_top just under
+    x, where a child's pen leaves the top of the stick."""
     c, rho, a0, a1 = launch((0, y_top), (RB, X), -1)
     s = Stroke((0, y_top)).arc(c, rho, a0, a1).arc(CB, RB, 90, -90)
     c2, rho2, b0, b1 = launch((0, X - y_top), (RB, 0), -1)
@@ -416,7 +422,7 @@ def a():
 
 
 def b():
-    glyph("b", Stroke((0, T)).line((0, 0)), bowl_forward(380))
+    glyph("b", Stroke((0, T)).line((0, 0)), bowl_forward(BOWL_TOP))
 
 
 def c():
@@ -472,7 +478,7 @@ def l():
 
 
 def m():
-    glyph("m", Stroke((0, X)).line((0, 0)), hump(0, 340, 170, 130), hump(300, 340, 470, 130))
+    glyph("m", Stroke((0, X)).line((0, 0)), hump(0, BOWL_TOP, 170, 130), hump(300, 340, 470, 130))
 
 
 def n():
@@ -484,7 +490,7 @@ def o():
 
 
 def p():
-    glyph("p", Stroke((0, X)).line((0, D)), bowl_forward(380))
+    glyph("p", Stroke((0, X)).line((0, D)), bowl_forward(BOWL_TOP))
 
 
 def q():

@@ -19,16 +19,17 @@ namespace {
 
 constexpr float kTexelsPerFontUnit =
     GlyphPictures::kLogicalPixelsPerFontUnit * static_cast<float>(GlyphPictures::kTexelsPerLogicalPixel);
-// How far the flattened centre line may stray from the curve, in font units: a quarter texel.
-constexpr float kFlatness = 0.25f / kTexelsPerFontUnit;
+// No side of a sharper copy goes beyond this many texels.
+constexpr float kMaxTexels = 4096.0f;
 
-// Enough pieces for a cubic section to stay within kFlatness of its curve (a cubic cut in n equal
-// steps strays at most 3/4 of its largest second difference over n²); straight sections stay one.
-int PiecesFor(const StrokeControlPoint& from, const StrokeControlPoint& to) {
+// Enough pieces for a cubic section to stay within `flatness` font units of its curve (a cubic
+// cut in n equal steps strays at most 3/4 of its largest second difference over n²); straight
+// sections stay one.
+int PiecesFor(const StrokeControlPoint& from, const StrokeControlPoint& to, float flatness) {
   const glm::vec2 bend1 = from.position - 2.0f * from.handleRight + to.handleLeft;
   const glm::vec2 bend2 = from.handleRight - 2.0f * to.handleLeft + to.position;
   const float bend = std::max(glm::length(bend1), glm::length(bend2));
-  return std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75f * bend / kFlatness))), 1, 64);
+  return std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75f * bend / flatness))), 1, 64);
 }
 
 std::shared_ptr<engine::Sprite> EmptySprite() {
@@ -38,8 +39,11 @@ std::shared_ptr<engine::Sprite> EmptySprite() {
   return sprite;
 }
 
-// The centre lines of a glyph, each stroke's polyline (one point for a dot).
-std::vector<std::vector<glm::vec2>> CentreLines(const Glyph& glyph) {
+// The centre lines of a glyph, each stroke's polyline (one point for a dot), straying from the
+// curves by at most a quarter texel at `texelsPerFontUnit`.
+std::vector<std::vector<glm::vec2>> CentreLines(const Glyph& glyph,
+                                                float texelsPerFontUnit = kTexelsPerFontUnit) {
+  const float flatness = 0.25f / texelsPerFontUnit;
   std::vector<std::vector<glm::vec2>> lines;
   for (const GlyphStroke& stroke : glyph.strokes) {
     if (stroke.isDot) {
@@ -51,7 +55,7 @@ std::vector<std::vector<glm::vec2>> CentreLines(const Glyph& glyph) {
     for (std::size_t i = 0; i + 1 < stroke.ControlPoints.size(); ++i) {
       const StrokeControlPoint& from = stroke.ControlPoints[i];
       const StrokeControlPoint& to = stroke.ControlPoints[i + 1];
-      const int pieces = PiecesFor(from, to);
+      const int pieces = PiecesFor(from, to, flatness);
       for (int k = 1; k <= pieces; ++k)
         line.push_back(StrokeSectionPoint(from, to, static_cast<float>(k) / static_cast<float>(pieces)));
     }
@@ -129,25 +133,29 @@ GlyphPictures::Frame GlyphPictures::FrameOf(const Glyph& glyph, GlyphLayout layo
   return frame;
 }
 
-std::shared_ptr<engine::Sprite> GlyphPictures::Render(const Glyph& glyph, GlyphPictureKind kind,
-                                                      GlyphLayout layout) const {
-  const Frame frame = FrameOf(glyph, layout);
-  const int width = static_cast<int>(std::ceil(frame.size.x * kTexelsPerFontUnit));
-  const int height = static_cast<int>(std::ceil(frame.size.y * kTexelsPerFontUnit));
-  const float pen = 0.5f * font_.metrics.strokeWidth * kTexelsPerFontUnit;
+namespace {
 
-  // Painted when first shown or read: a page that names a whole alphabet loads at once.
-  auto paint = [lines = CentreLines(glyph), origin = frame.origin, kind, pen](engine::Texture& texture) mutable {
+// The glyph's picture over `frame` at `texelsPerFontUnit`, painted when first shown or read: a
+// page that names a whole alphabet loads at once.
+std::shared_ptr<engine::Texture> GlyphTexture(const Glyph& glyph, glm::vec2 origin, glm::vec2 size,
+                                              GlyphPictureKind kind, float strokeWidth,
+                                              float texelsPerFontUnit) {
+  const int width = static_cast<int>(std::ceil(size.x * texelsPerFontUnit - 1e-3f));
+  const int height = static_cast<int>(std::ceil(size.y * texelsPerFontUnit - 1e-3f));
+  const float pen = 0.5f * strokeWidth * texelsPerFontUnit;
+  auto paint = [lines = CentreLines(glyph, texelsPerFontUnit), origin, kind, pen,
+                texelsPerFontUnit](engine::Texture& texture) mutable {
     const int width = texture.width(), height = texture.height();
-    const float ring = 0.5f * kOutlineWidth * kTexelsPerFontUnit;
-    const float radius = kind == GlyphPictureKind::Dashed ? 0.5f * kDashWidth * kTexelsPerFontUnit : pen;
+    const float ring = 0.5f * GlyphPictures::kOutlineWidth * texelsPerFontUnit;
+    const float radius =
+        kind == GlyphPictureKind::Dashed ? 0.5f * GlyphPictures::kDashWidth * texelsPerFontUnit : pen;
     const float reach = kind == GlyphPictureKind::Outline ? pen + ring : radius;
 
     // Only the ink's neighbourhood is measured; the texture starts transparent.
     glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (std::vector<glm::vec2>& line : lines)
       for (glm::vec2& p : line) {
-        p = (p - origin) * kTexelsPerFontUnit;
+        p = (p - origin) * texelsPerFontUnit;
         low = glm::min(low, p);
         high = glm::max(high, p);
       }
@@ -163,7 +171,8 @@ std::shared_ptr<engine::Sprite> GlyphPictures::Render(const Glyph& glyph, GlyphP
         continue;
       }
       for (const std::vector<glm::vec2>& piece :
-           DashPieces(line, kDashLength * kTexelsPerFontUnit, kDashGap * kTexelsPerFontUnit))
+           DashPieces(line, GlyphPictures::kDashLength * texelsPerFontUnit,
+                      GlyphPictures::kDashGap * texelsPerFontUnit))
         field.AddPolyline(piece, reach);
     }
 
@@ -179,13 +188,26 @@ std::shared_ptr<engine::Sprite> GlyphPictures::Render(const Glyph& glyph, GlyphP
               engine::Color32(255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f));
       }
   };
+  return std::make_shared<engine::Texture>(width, height, std::move(paint));
+}
 
+}  // namespace
+
+std::shared_ptr<engine::Sprite> GlyphPictures::Render(const Glyph& glyph, GlyphPictureKind kind,
+                                                      GlyphLayout layout) const {
+  const Frame frame = FrameOf(glyph, layout);
+  const float strokeWidth = font_.metrics.strokeWidth;
   auto sprite = std::make_shared<engine::Sprite>();
-  sprite->texture = std::make_shared<engine::Texture>(width, height, std::move(paint));
+  sprite->texture = GlyphTexture(glyph, frame.origin, frame.size, kind, strokeWidth, kTexelsPerFontUnit);
   sprite->rect = {0.0f, 0.0f, frame.size * kLogicalPixelsPerFontUnit};
   sprite->pivot = (frame.pivot - frame.origin) * kLogicalPixelsPerFontUnit;
   sprite->pixelsPerUnit = kPixelsPerUnit;
   sprite->texelsPerPixel = static_cast<float>(kTexelsPerLogicalPixel);
+  sprite->rasterise = [glyph, origin = frame.origin, size = frame.size, kind,
+                       strokeWidth](float texelsPerPixel) {
+    return GlyphTexture(glyph, origin, size, kind, strokeWidth, texelsPerPixel * kLogicalPixelsPerFontUnit);
+  };
+  sprite->maxTexelsPerPixel = kMaxTexels / (std::max(frame.size.x, frame.size.y) * kLogicalPixelsPerFontUnit);
   sprite->name = std::string("glyph ") + glyph.character;
   return sprite;
 }

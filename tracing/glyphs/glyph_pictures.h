@@ -36,9 +36,10 @@ enum class GlyphLayout {
 // picture gives the same sprite, as pages compare sprites by identity. White, alpha the coverage.
 //
 // Sizes: a font unit is 0.25 logical pixels (an em is 250) at 87.5 pixels per unit, so the cap
-// height (700 units) is 2 world units. Textures hold 2 texels per logical pixel for sharpness; a
-// sprite's rectangle is in logical pixels from the texture's bottom-left, and the texture is its
-// rectangle rounded up to whole texels.
+// height (700 units) is 2 world units. Textures hold 2 texels per logical pixel at first, and are
+// drawn again finer when the screen shows them larger (Sprite::SharpenTo); a sprite's rectangle is
+// in logical pixels from the texture's bottom-left, and the texture is its rectangle rounded up
+// to whole texels.
 class GlyphPictures {
  public:
   static constexpr float kLogicalPixelsPerFontUnit = 0.25f;

@@ -21,9 +21,9 @@
 #include "tracing/pages/letter_tracer_auto.h"
 #include "tracing/pages/letter_tracer_drag.h"
 #include "tracing/pages/letter_tracer_star.h"
+#include "tracing/pages/tracer_stars.h"
 #include "tracing/path/simple_bezier_curve.h"
 #include "tracing/path/tracer_path.h"
-#include "tracing/pages/tracer_stars.h"
 
 namespace penny {
 namespace {
@@ -202,7 +202,12 @@ void TracerPage::DragMove() {
       StampMask(currentSection->transform()->position() * scale);
       ++currentSectionIndex;
       IncrementSection();
-      if (rules_.dragGoesOnAfterDot) dragging = true;
+      // The finger that pressed the dot may carry on into the next stroke without lifting, so it
+      // stays the one followed.
+      if (rules_.dragGoesOnAfterDot) {
+        touch = pressed;
+        dragging = true;
+      }
     }
   }
 

@@ -303,7 +303,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{4000, 4}, kRed}}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
-
 TEST_F(AssetsTest, AnSvgIsRasterisedWhenItsPixelsAreFirstNeeded) {
   const std::shared_ptr<Sprite> sprite = assets().Get("art/quads.svg");
   ASSERT_NE(sprite->texture, nullptr);
@@ -311,6 +310,28 @@ TEST_F(AssetsTest, AnSvgIsRasterisedWhenItsPixelsAreFirstNeeded) {
   EXPECT_GT(sprite->texture->width(), 0);
   sprite->texture->GetPixel(0, 0);
   EXPECT_TRUE(sprite->texture->painted());
+}
+
+// Renderers ask for finer copies of vector art (Sprite::SharpenTo); the copy shows the same
+// picture over the same logical rectangle, within the texel cap. A PNG is what it is.
+TEST_F(AssetsTest, AnSvgIsDrawnAgainFinerWithinTheTexelCapAndAPngIsNot) {
+  const std::shared_ptr<Sprite> quads = assets().Get("art/quads.svg");  // 40 x 20 at 3 texels a pixel
+  ASSERT_TRUE(quads->rasterise);
+  EXPECT_FLOAT_EQ(quads->maxTexelsPerPixel, SpriteAssets::kMaxTexels / 40.0f);
+  const glm::vec4 rect = quads->rect;
+  const glm::vec2 pivot = quads->pivot;
+  ASSERT_TRUE(quads->SharpenTo(8.0f));
+  EXPECT_EQ(glm::ivec2(quads->texture->width(), quads->texture->height()), glm::ivec2(320, 160));
+  EXPECT_EQ(quads->rect, rect);
+  EXPECT_EQ(quads->pivot, pivot);
+  // Top-left coral, bottom-right green, as at the manifest's scale (texels from the bottom-left).
+  EXPECT_TRUE(Same(quads->texture->GetPixel(40, 120), Color32(0xFF, 0x6F, 0x59, 255)));
+  EXPECT_TRUE(Same(quads->texture->GetPixel(280, 40), Color32(0xFF, 0xD2, 0x3F, 255)));
+  ASSERT_TRUE(quads->SharpenTo(1000.0f));
+  EXPECT_EQ(quads->texture->width(), SpriteAssets::kMaxTexels);
+  EXPECT_FALSE(quads->SharpenTo(2000.0f)) << "at the cap";
+
+  EXPECT_FALSE(assets().Get("art/tiles.png")->rasterise);
 }
 
 TEST_F(AssetsTest, ASourceMakesThePicturesOfItsFolderOnceAndNamesWhatItLacks) {

@@ -185,6 +185,41 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GlyphPicturesInk,
 
 // Capitals and small letters stand on one line: the lowest paint of flat-bottomed letters lies half a
 // pen below the sprite's pivot height, whatever their size.
+// Shown larger than its 2 texels a pixel, a glyph is painted again finer: the same letter over the
+// same logical rectangle, so the tracing page's mask and path still fit it.
+TEST(GlyphPicturesSharper, PaintedAgainFinerOverTheSameRectangle) {
+  GlyphPictures pictures;  // its own: the shared one's sprites stay at 2 texels a pixel
+  for (GlyphPictureKind kind :
+       {GlyphPictureKind::Fill, GlyphPictureKind::Outline, GlyphPictureKind::Dashed}) {
+    const std::shared_ptr<engine::Sprite> sprite = pictures.Get('b', kind, GlyphLayout::Compose);
+    const glm::vec4 rect = sprite->rect;
+    const glm::vec2 pivot = sprite->pivot;
+    const auto inkShare = [&sprite] {
+      const engine::Texture& t = *sprite->texture;
+      int ink = 0;
+      for (const engine::Color32& p : t.pixels()) ink += p.a >= 128;
+      return static_cast<float>(ink) / static_cast<float>(t.width() * t.height());
+    };
+    const float coarse = inkShare();
+    ASSERT_TRUE(sprite->SharpenTo(8.0f));
+    EXPECT_FLOAT_EQ(sprite->texelsPerPixel, 8.0f);
+    EXPECT_EQ(sprite->texture->width(), static_cast<int>(std::ceil(rect.z * 8.0f - 1e-3f)));
+    EXPECT_EQ(sprite->rect, rect);
+    EXPECT_EQ(sprite->pivot, pivot);
+    EXPECT_NEAR(inkShare(), coarse, 0.1f * coarse) << "the same letter, only finer";
+  }
+  // The stick's centre line is solid in the finer fill.
+  const std::shared_ptr<engine::Sprite> fill =
+      pictures.Get('b', GlyphPictureKind::Fill, GlyphLayout::Compose);
+  const Glyph* b = ShippedFont().Find('b');
+  ASSERT_NE(b, nullptr);
+  for (const glm::vec2& p : StrokePolyline(b->strokes[0], 5)) {
+    const glm::vec2 local = *pictures.ToSpriteLocal('b', GlyphLayout::Compose, p);
+    const glm::ivec2 texel(glm::floor((local * fill->pixelsPerUnit + fill->pivot) * fill->texelsPerPixel));
+    EXPECT_EQ(Alpha(*fill, texel), 255) << p.x << ", " << p.y;
+  }
+}
+
 TEST(GlyphPicturesCompose, LettersShareTheBaseline) {
   const float halfPen = 0.5f * ShippedFont().metrics.strokeWidth * GlyphPictures::kLogicalPixelsPerFontUnit /
                         GlyphPictures::kPixelsPerUnit;

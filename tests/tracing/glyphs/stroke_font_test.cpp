@@ -155,116 +155,236 @@ TEST(ShippedStrokeFont, JoinsAreCornersOrSmooth) {
       }
 }
 
-struct OrderFact {
-  char glyph;
-  const char* fact;
-  std::function<bool(const Glyph&, const StrokeFontMetrics&)> holds;
-};
-
-bool Down(const GlyphStroke& s) { return Start(s).y > End(s).y; }
-bool Vertical(const GlyphStroke& s) { return std::fabs(Start(s).x - End(s).x) < 0.5f; }
-bool Horizontal(const GlyphStroke& s) { return std::fabs(Start(s).y - End(s).y) < 0.5f; }
 bool Closed(const GlyphStroke& s) { return glm::distance(Start(s), End(s)) < 0.5f; }
 
-TEST(ShippedStrokeFont, StrokeOrderAsChildrenAreTaught) {
-  const OrderFact facts[] = {
-      {'a', "two strokes: the round part counter-clockwise from under x on the right, then the stick down",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         const glm::vec2 s = Start(g.strokes[0]);
-         return g.strokes.size() == 2 && SignedArea(g.strokes[0]) > 0.0f && Closed(g.strokes[0]) &&
-                s.y < m.xHeight && s.y > m.xHeight * 0.75f && s.x > g.advance * 0.5f &&
-                Vertical(g.strokes[1]) && Down(g.strokes[1]) && Start(g.strokes[1]).y == m.xHeight &&
-                End(g.strokes[1]).y == 0.0f;
-       }},
-      {'d', "the round part counter-clockwise, then the tall stick down",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         return g.strokes.size() == 2 && SignedArea(g.strokes[0]) > 0.0f && Down(g.strokes[1]) &&
-                Start(g.strokes[1]).y == m.ascender;
-       }},
-      {'b', "the stick down, then the bowl clockwise from the stick back to it",
-       [](const Glyph& g, const StrokeFontMetrics&) {
-         return g.strokes.size() == 2 && Down(g.strokes[0]) && SignedArea(g.strokes[1]) < 0.0f &&
-                Start(g.strokes[1]).x == Start(g.strokes[0]).x &&
-                End(g.strokes[1]).x == Start(g.strokes[0]).x;
-       }},
-      {'e', "one stroke: across the middle left to right, then round counter-clockwise",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         const std::vector<StrokeControlPoint>& cps = g.strokes[0].ControlPoints;
-         return g.strokes.size() == 1 && std::fabs(Start(g.strokes[0]).y - m.xHeight / 2) < 1.0f &&
-                cps[1].position.x > cps[0].position.x && cps[1].position.y == cps[0].position.y &&
-                SignedArea(g.strokes[0]) > 0.0f;
-       }},
-      {'i', "the stick down from x, then the dot above x, last",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         return g.strokes.size() == 2 && !g.strokes[0].isDot && Down(g.strokes[0]) &&
-                Start(g.strokes[0]).y == m.xHeight && g.strokes[1].isDot &&
-                g.strokes[1].position.y > m.xHeight;
-       }},
-      {'j', "the stick down below the base hooking left, then the dot above x",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         return g.strokes.size() == 2 && End(g.strokes[0]).y < 0.0f &&
-                End(g.strokes[0]).x < Start(g.strokes[0]).x && g.strokes[1].isDot &&
-                g.strokes[1].position.y > m.xHeight;
-       }},
-      {'E', "four strokes: down first, then the top, middle (shorter) and base, each left to right",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         if (g.strokes.size() != 4) return false;
-         const auto width = [&g](int s) { return End(g.strokes[s]).x - Start(g.strokes[s]).x; };
-         return Vertical(g.strokes[0]) && Down(g.strokes[0]) && Start(g.strokes[0]).y == m.capHeight &&
-                Horizontal(g.strokes[1]) && Start(g.strokes[1]).y == m.capHeight &&
-                Horizontal(g.strokes[2]) && Horizontal(g.strokes[3]) && Start(g.strokes[3]).y == 0.0f &&
-                width(1) > 0 && width(3) > 0 && width(2) > 0 && width(2) < width(1);
-       }},
-      {'T', "down from the top centre first, then across the top",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         return g.strokes.size() == 2 && Vertical(g.strokes[0]) && Down(g.strokes[0]) &&
-                std::fabs(Start(g.strokes[0]).x - g.advance / 2) < 1.0f && Horizontal(g.strokes[1]) &&
-                Start(g.strokes[1]).y == m.capHeight && End(g.strokes[1]).x > Start(g.strokes[1]).x;
-       }},
-      {'N', "down left, slant down to base right, up the right side",
-       [](const Glyph& g, const StrokeFontMetrics&) {
-         return g.strokes.size() == 3 && Down(g.strokes[0]) && Down(g.strokes[1]) &&
-                End(g.strokes[1]).x > Start(g.strokes[1]).x && !Down(g.strokes[2]) && Vertical(g.strokes[2]);
-       }},
-      {'X', "first from top left to base right, then from top right to base left",
-       [](const Glyph& g, const StrokeFontMetrics&) {
-         return g.strokes.size() == 2 && Down(g.strokes[0]) && End(g.strokes[0]).x > Start(g.strokes[0]).x &&
-                Down(g.strokes[1]) && End(g.strokes[1]).x < Start(g.strokes[1]).x;
-       }},
-      {'y', "the short slant to the base first, the long one on to the descender left of it",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         return g.strokes.size() == 2 && End(g.strokes[0]).y == 0.0f && End(g.strokes[1]).y == m.descender &&
-                End(g.strokes[1]).x < End(g.strokes[0]).x;
-       }},
-      {'C', "one stroke round counter-clockwise from the upper right to the lower right",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         return g.strokes.size() == 1 && SignedArea(g.strokes[0]) > 0.0f &&
-                Start(g.strokes[0]).y > m.capHeight / 2 && End(g.strokes[0]).y < m.capHeight / 2 &&
-                Start(g.strokes[0]).x > g.advance / 2 && End(g.strokes[0]).x > g.advance / 2;
-       }},
-      {'S', "one stroke from the upper right, back over the top and forward round to lower left",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         return g.strokes.size() == 1 && Start(g.strokes[0]).x > g.advance / 2 &&
-                Start(g.strokes[0]).y > m.capHeight / 2 && End(g.strokes[0]).x < g.advance / 2 &&
-                End(g.strokes[0]).y < m.capHeight / 2 &&
-                g.strokes[0].ControlPoints[1].position.y > Start(g.strokes[0]).y;
-       }},
-      {'5', "down and round the belly first, the top bar last",
-       [](const Glyph& g, const StrokeFontMetrics& m) {
-         return g.strokes.size() == 2 && Down(g.strokes[0]) && SignedArea(g.strokes[0]) < 0.0f &&
-                Horizontal(g.strokes[1]) && Start(g.strokes[1]).y == m.capHeight;
-       }},
-      {'4', "down and across first, then the long stick down crossing it",
-       [](const Glyph& g, const StrokeFontMetrics&) {
-         return g.strokes.size() == 2 && Start(g.strokes[0]).x < Start(g.strokes[1]).x &&
-                Vertical(g.strokes[1]) && Down(g.strokes[1]) && End(g.strokes[1]).y == 0.0f &&
-                End(g.strokes[0]).x > Start(g.strokes[1]).x;
-       }},
-  };
-  for (const OrderFact& f : facts) {
-    const Glyph* glyph = Shipped().Find(f.glyph);
-    ASSERT_NE(glyph, nullptr) << f.glyph;
-    EXPECT_TRUE(f.holds(*glyph, Shipped().metrics)) << f.glyph << ": " << f.fact;
+// The stroke-order guide, glyph by glyph: one entry per stroke or dot, in order, "start>end",
+// then "cw" or "ccw" where the guide says "circle forward" or "circle back" (or names a hump,
+// which is forward), or "<" where only the first heading tells a closed stroke's direction.
+// A dot is ".region". A region is a height then a side:
+//   T top (cap height or ascender), U above the middle (capitals, digits) or above x (small
+//   letters), X x-height, N near x (the stick's shoulder), M the middle (half the cap height, or
+//   half x), L below the middle and not under the base, B the baseline, D under the base;
+//   l, c, r the left, centre and right third of the glyph's ink; * any side.
+struct GuideEntry {
+  char glyph;
+  const char* strokes;
+};
+constexpr GuideEntry kGuide[] = {
+    {'A', "Tc>Bl; Tc>Br; Ml>Mr"},
+    {'B', "Tl>Bl; Tl>Bl cw"},
+    {'C', "Ur>Lr ccw"},
+    {'D', "Tl>Bl; Tl>Bl cw"},
+    {'E', "Tl>Bl; Tl>Tr; Ml>Mr; Bl>Br"},
+    {'F', "Tl>Bl; Tl>Tr; Ml>Mr"},
+    {'G', "Ur>Mc ccw"},
+    {'H', "Tl>Bl; Tr>Br; Ml>Mr"},
+    {'I', "Tc>Bc; Tl>Tr; Bl>Br"},
+    {'J', "Tr>Ll"},
+    {'K', "Tl>Bl; Tr>Ml; Ml>Br"},
+    {'L', "Tl>Bl; Bl>Br"},
+    {'M', "Tl>Bl; Tl>Tr; Tr>Br"},
+    {'N', "Tl>Bl; Tl>Br; Br>Tr"},
+    {'O', "Tc>Tc ccw"},
+    {'P', "Tl>Bl; Tl>Ml cw"},
+    {'Q', "Tc>Tc ccw; L*>Lr"},
+    {'R', "Tl>Bl; Tl>Ml cw; M*>Br"},
+    {'S', "Ur>Ll"},
+    {'T', "Tc>Bc; Tl>Tr"},
+    {'U', "Tl>Tr ccw"},
+    {'V', "Tl>Tr"},
+    {'W', "Tl>Tr"},
+    {'X', "Tl>Br; Tr>Bl"},
+    {'Y', "Tl>Mc; Tr>Bc"},
+    {'Z', "Tl>Br"},
+    {'a', "Xr>Xr ccw; Xr>Br"},
+    {'b', "Tl>Bl; Xl>Ll cw"},
+    {'c', "Xr>Lr ccw"},
+    {'d', "Xr>Xr ccw; Tr>Br"},
+    {'e', "Ml>Lr ccw"},
+    {'f', "Ur>B* ccw; Xl>Xr"},
+    {'g', "Xr>Xr ccw; Xr>Dl"},
+    {'h', "Tl>Bl; Nl>Br cw"},
+    {'i', "X*>B*; .U*"},
+    {'j', "Xr>Dl; .U*"},
+    {'k', "Tl>Bl; Xr>Ml; Ml>Br"},
+    {'l', "T*>B*"},
+    {'m', "Xl>Bl; Xl>Bc cw; Nc>Br cw"},
+    {'n', "Xl>Bl; Nl>Br cw"},
+    {'o', "Xc>Xc ccw"},
+    {'p', "Xl>Dl; Xl>Ll cw"},
+    {'q', "Xr>Xr ccw; Xr>Dr"},
+    {'r', "Xl>Bl; Nl>Xr cw"},
+    {'s', "Xr>Ll"},
+    {'t', "Uc>Bc; Xl>Xr"},
+    {'u', "Xl>Xr ccw; Xr>Br"},
+    {'v', "Xl>Xr"},
+    {'w', "Xl>Xr"},
+    {'x', "Xl>Br; Xr>Bl"},
+    {'y', "Xl>Bc; Xr>Dl"},
+    {'z', "Xl>Br"},
+    {'0', "Tc>Tc ccw"},
+    {'1', "T*>B*"},
+    {'2', "Ul>Br"},
+    {'3', "Ul>Ll cw"},
+    {'4', "Tl>Mr; Tr>Br"},
+    {'5', "Tl>Ll cw; Tl>Tr"},
+    {'6', "Tr>Ll ccw"},
+    {'7', "Tl>Bl"},
+    {'8', "Tr>Tr <"},
+    {'9', "Ur>Ur ccw; Tr>Br"},
+};
+
+// How far from a writing line a point still counts as on it, in font units (a ninth of the cap
+// height): the bar of A, the arm of 4. "Near x" reaches further, to the shoulder of h and n.
+constexpr float kOnLine = 75.0f;
+constexpr float kNearX = 140.0f;
+
+bool InRegion(const Glyph& g, const StrokeFontMetrics& m, glm::vec2 p, const std::string& region) {
+  const bool small = std::islower(static_cast<unsigned char>(g.character)) != 0;
+  const float top = small ? m.ascender : m.capHeight;
+  const float mid = small ? m.xHeight / 2 : m.capHeight / 2;
+  const auto on = [&p](float line, float within = kOnLine) { return std::fabs(p.y - line) <= within; };
+  bool height = false;
+  switch (region[0]) {
+    case 'T':
+      height = on(top);
+      break;
+    case 'U':
+      height = p.y > (small ? m.xHeight : mid) + kOnLine;
+      break;
+    case 'X':
+      height = small && on(m.xHeight);
+      break;
+    case 'N':
+      height = small && on(m.xHeight, kNearX);
+      break;
+    case 'M':
+      height = on(mid);
+      break;
+    case 'L':
+      height = p.y >= -40.0f && p.y < mid - kOnLine;
+      break;
+    case 'B':
+      height = on(0.0f);
+      break;
+    case 'D':
+      height = p.y < -40.0f;
+      break;
+  }
+  const Extent e = ExtentOf(g);
+  const float across = (p.x - e.low.x) / std::max(e.high.x - e.low.x, 1.0f);
+  switch (region[1]) {
+    case 'l':
+      return height && across < 1.0f / 3;
+    case 'c':
+      return height && across >= 1.0f / 3 && across <= 2.0f / 3;
+    case 'r':
+      return height && across > 2.0f / 3;
+    default:
+      return height;
+  }
+}
+
+std::vector<std::string> Split(const std::string& text, char by) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, by);) {
+    part.erase(0, part.find_first_not_of(' '));
+    part.erase(part.find_last_not_of(' ') + 1);
+    if (!part.empty()) parts.push_back(part);
+  }
+  return parts;
+}
+
+// What in `g` goes against its guide entry, one line each; none when it follows the guide.
+std::vector<std::string> GuideFaults(const Glyph& g, const StrokeFontMetrics& m, const std::string& guide) {
+  std::vector<std::string> faults;
+  const std::vector<std::string> wanted = Split(guide, ';');
+  if (wanted.size() != g.strokes.size()) {
+    faults.push_back(std::to_string(g.strokes.size()) + " strokes and dots, the guide has " +
+                     std::to_string(wanted.size()));
+    return faults;
+  }
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const GlyphStroke& s = g.strokes[i];
+    const std::string at = "stroke " + std::to_string(i + 1) + " (" + wanted[i] + "): ";
+    if (wanted[i][0] == '.') {
+      if (!s.isDot)
+        faults.push_back(at + "is not a dot");
+      else if (!InRegion(g, m, s.position, wanted[i].substr(1)))
+        faults.push_back(at + "the dot is elsewhere");
+      continue;
+    }
+    if (s.isDot) {
+      faults.push_back(at + "is a dot");
+      continue;
+    }
+    const std::vector<std::string> words = Split(wanted[i], ' ');
+    const std::vector<std::string> ends = Split(words[0], '>');
+    if (!InRegion(g, m, Start(s), ends[0])) faults.push_back(at + "starts elsewhere");
+    if (!InRegion(g, m, End(s), ends[1])) faults.push_back(at + "ends elsewhere");
+    const std::string turn = words.size() > 1 ? words[1] : "";
+    // A tenth of the glyph's box keeps a straight line or a wiggle from passing as a circle.
+    const float enough = 0.1f * g.advance * m.capHeight * 0.1f;
+    if (turn == "ccw" && !(SignedArea(s) > enough)) faults.push_back(at + "does not circle back");
+    if (turn == "cw" && !(SignedArea(s) < -enough)) faults.push_back(at + "does not circle forward");
+    if (turn == "<" && !(Samples(s)[1].x < Start(s).x)) faults.push_back(at + "does not set off to the left");
+  }
+  return faults;
+}
+
+std::vector<std::string> GuideFaults(const StrokeFont& font) {
+  std::vector<std::string> faults;
+  for (const GuideEntry& entry : kGuide) {
+    const Glyph* g = font.Find(entry.glyph);
+    if (g == nullptr) {
+      faults.push_back(std::string(1, entry.glyph) + ": missing");
+      continue;
+    }
+    for (const std::string& fault : GuideFaults(*g, font.metrics, entry.strokes))
+      faults.push_back(std::string(1, entry.glyph) + " " + fault);
+  }
+  return faults;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += "\n  " + line;
+  return all;
+}
+
+TEST(ShippedStrokeFont, EveryGlyphFollowsTheStrokeOrderGuide) {
+  EXPECT_EQ(std::size(kGuide), Shipped().glyphs.size()) << "the guide names every glyph of the font";
+  const std::vector<std::string> faults = GuideFaults(Shipped());
+  EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
+GlyphStroke Reversed(GlyphStroke s) {
+  std::reverse(s.ControlPoints.begin(), s.ControlPoints.end());
+  for (StrokeControlPoint& cp : s.ControlPoints) std::swap(cp.handleLeft, cp.handleRight);
+  return s;
+}
+
+// The guard itself: a generator edit that reverses any stroke, or swaps two strokes in a row,
+// is caught in that glyph.
+TEST(ShippedStrokeFont, GuideCatchesAnyReversedOrSwappedStroke) {
+  for (const GuideEntry& entry : kGuide) {
+    const Glyph* shipped = Shipped().Find(entry.glyph);
+    ASSERT_NE(shipped, nullptr) << entry.glyph;
+    for (std::size_t i = 0; i < shipped->strokes.size(); ++i) {
+      Glyph changed = *shipped;
+      if (!changed.strokes[i].isDot) {
+        changed.strokes[i] = Reversed(changed.strokes[i]);
+        EXPECT_FALSE(GuideFaults(changed, Shipped().metrics, entry.strokes).empty())
+            << entry.glyph << " stroke " << i + 1 << " reversed";
+      }
+      if (i + 1 == shipped->strokes.size()) continue;
+      changed = *shipped;
+      std::swap(changed.strokes[i], changed.strokes[i + 1]);
+      std::swap(changed.strokes[i].Index, changed.strokes[i + 1].Index);
+      EXPECT_FALSE(GuideFaults(changed, Shipped().metrics, entry.strokes).empty())
+          << entry.glyph << " strokes " << i + 1 << " and " << i + 2 << " swapped";
+    }
   }
 }
 

@@ -318,16 +318,26 @@ TEST_F(LetterTracerTest, DotAfterAStrokeIsOnePressAndCompletesTheGlyph) {
   EXPECT_TRUE(page->_Tracecoroutine.IsRunning());
 }
 
-TEST_F(LetterTracerTest, DotBeforeAStrokeLeavesTheDragFlagSet) {
+// No shipped glyph has a dot first, so only a fixture shows it: the finger that pressed the dot
+// goes on along the next stroke without a second press.
+TEST_F(LetterTracerTest, FingerThatPressedADotCarriesOnIntoTheNextStroke) {
   const glm::vec2 dot{-0.8f, 0.6f};
-  Build({Glyph('j', {Dot(0, dot), kLine})});
+  Build({Glyph('j', {Dot(0, dot), Stroke(1, {{-0.8f, 0.0f}, {0.8f, 0.0f}}, 8)})});
   ASSERT_TRUE(WaitReady());
   runner.TouchDownAt(dot, 11);
   runner.Step();
   EXPECT_EQ(page->currentSectionIndex, 1);
-  EXPECT_TRUE(page->dragging);
-  EXPECT_FALSE(page->DragReady);  // the handle is on its way to the stroke
-  EXPECT_EQ(page->touch.fingerId, 0);
+  EXPECT_TRUE(page->stars.front()->isPopped());
+  // Still held, the finger slides to where the handle lands while it moves there, then on.
+  runner.TouchMoveAt({-0.8f, 0.0f}, 11);
+  ASSERT_TRUE(WaitReady());
+  ASSERT_NE(page->curve.get(), nullptr);
+  for (int i = 0; i < 40 && page->currentSectionIndex == 1; ++i) {
+    runner.TouchMoveAt(Point(page->curvePosition + 1), 11);
+    runner.Step();
+  }
+  EXPECT_EQ(page->currentSection.get(), nullptr) << "the stroke is traced without lifting the finger";
+  EXPECT_TRUE(page->_Tracecoroutine.IsRunning());
 }
 
 TEST_F(LetterTracerTest, HandleSoundGoesOnWithTheLiveHandleAndStopsAtCompletion) {
