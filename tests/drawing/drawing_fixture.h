@@ -74,7 +74,7 @@ class DrawingFixture : public ::testing::Test {
     for (const engine::Color32& p : canvas->texture->pixels()) n += p == color;
     return n;
   }
-  bool Logged(const std::string& text) const {
+  bool Logged(const std::string& text) {
     for (const std::string& line : runner.platform().logLines())
       if (line.find(text) != std::string::npos) return true;
     return false;
