@@ -166,6 +166,10 @@ void MeDrawingSetLetter::Start() {
   collider2 = OwnCollider(*this);
   sprs = RenderersBelow(Overlays);
   if (Overlays) orginalScale = Overlays->localScale;
+  // A scene with the shared glyph records need not list them again: it gets their capitals.
+  if (letters.empty())
+    if (const auto* tracers = engine::FindFirstObjectOfType<EnglishLetterTracers>())
+      letters = tracers->LetterTracerUpperCase;
   if (letters.empty())
     engine::Log("MeDrawingSetLetter on \"" + gameObject()->Path() + "\": no letters, the button shows none");
 }

@@ -105,7 +105,8 @@ class MeDrawingSetClearOverlay : public engine::Component {
   void SetLetter();
 };
 
-// Lays the next letter's outline over the canvas, round and round the list.
+// Lays the next letter's outline over the canvas, round and round the list (by default the
+// capitals of the scene's glyph records).
 class MeDrawingSetLetter : public engine::Component {
  public:
   engine::Touch t;
