@@ -46,6 +46,7 @@ RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     settings = std::make_unique<engine::FileSettingsStore>(engine::SettingsFileIn(options.dataDir));
   engine::HeadlessPlatform platform(std::move(settings));
   platform.SetScreenSize(options.size);
+  platform.SetDataDir(options.dataDir);
   engine::SetCurrentPlatform(&platform);
   RunResult result;
   {

@@ -157,11 +157,11 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const DesktopOptions& opt
     return nullptr;
   }
   const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  return std::unique_ptr<DesktopPlatform>(new DesktopPlatform(window, renderer, SettingsFileIn(dataDir)));
+  return std::unique_ptr<DesktopPlatform>(new DesktopPlatform(window, renderer, dataDir));
 }
 
-DesktopPlatform::DesktopPlatform(SDL_Window* window, SDL_Renderer* renderer, std::string settingsPath)
-    : window_(window), renderer_(renderer), settingsPath_(std::move(settingsPath)) {}
+DesktopPlatform::DesktopPlatform(SDL_Window* window, SDL_Renderer* renderer, std::string dataDir)
+    : window_(window), renderer_(renderer), dataDir_(std::move(dataDir)), settingsPath_(SettingsFileIn(dataDir_)) {}
 
 DesktopPlatform::~DesktopPlatform() {
   SDL_DestroyRenderer(renderer_);

@@ -81,12 +81,14 @@ class DesktopPlatform final : public PlatformServices {
   int vSyncCount() const override { return vSyncCount_; }
   // Read on first use, so that a damaged file is reported through this platform's log.
   SettingsStore& settings() override;
+  std::string dataDir() const override { return dataDir_; }
 
  private:
-  DesktopPlatform(SDL_Window* window, SDL_Renderer* renderer, std::string settingsPath);
+  DesktopPlatform(SDL_Window* window, SDL_Renderer* renderer, std::string dataDir);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
+  std::string dataDir_;
   std::string settingsPath_;
   std::optional<FileSettingsStore> settings_;
   SdlTouchMapper touches_;

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -127,52 +128,6 @@ std::string Serialise(const Values& values) {
   return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::string WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return ErrnoText(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
-// Empty on success, otherwise what failed. The old file stays whole until the rename.
-std::string WriteAtomically(const std::string& path, const std::string& text) {
-  const fs::path folder = fs::path(path).parent_path();
-  std::error_code ec;
-  if (!folder.empty()) {
-    fs::create_directories(folder, ec);
-    if (ec) return "cannot create the folder " + folder.string() + ": " + ec.message();
-  }
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temp + ": " + ErrnoText(errno);
-  std::string error = WriteAll(fd, text);
-  if (error.empty() && ::fsync(fd) != 0) error = ErrnoText(errno);
-  if (::close(fd) != 0 && error.empty()) error = ErrnoText(errno);
-  if (!error.empty()) {
-    ::unlink(temp.c_str());
-    return "cannot write " + temp + ": " + error;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace the file: " + ErrnoText(errno);
-    ::unlink(temp.c_str());
-    return error;
-  }
-  // Without syncing the folder a power cut may still lose the rename; the old file survives then,
-  // so a failure here is not worth reporting.
-  const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string DefaultDataDir() {
@@ -207,7 +162,7 @@ void FileSettingsStore::Load() {
 }
 
 void FileSettingsStore::Write() {
-  const std::string error = WriteAtomically(path_, Serialise(memory_.values()));
+  const std::string error = WriteFileAtomically(path_, Serialise(memory_.values()));
   if (!error.empty() && !unsaved_)
     Log("Settings file " + path_ + ": " + error + "; settings are kept until the app closes");
   unsaved_ = !error.empty();

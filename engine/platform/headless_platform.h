@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/platform.h"
@@ -34,9 +35,11 @@ class HeadlessPlatform : public PlatformServices {
   void SetVSyncCount(int count) override { vSyncCount_ = count; }
   int vSyncCount() const override { return vSyncCount_; }
   SettingsStore& settings() override { return *settings_; }
+  std::string dataDir() const override { return dataDir_; }
 
   void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
   void SetQuiet(bool quiet) { quiet_ = quiet; }
+  void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
   const std::vector<std::string>& logLines() const { return logLines_; }
   void ClearLog() { logLines_.clear(); }
   const std::vector<std::string>& openedURIs() const { return openedURIs_; }
@@ -45,6 +48,7 @@ class HeadlessPlatform : public PlatformServices {
   std::unique_ptr<SettingsStore> settings_;
   std::vector<std::string> logLines_;
   std::vector<std::string> openedURIs_;
+  std::string dataDir_;
   glm::ivec2 screenSize_{1280, 720};
   // -1: no cap asked for yet.
   int targetFrameRate_ = -1;

@@ -24,6 +24,9 @@ class PlatformServices {
   virtual void SetVSyncCount(int count) = 0;
   virtual int vSyncCount() const = 0;
   virtual SettingsStore& settings() = 0;
+  // The folder the app keeps its files in (the settings file and what pages keep beside it);
+  // empty when nothing is to outlive the process.
+  virtual std::string dataDir() const { return {}; }
 };
 
 // The platform the app runs on; set by whoever creates it (the app, a test, a runtime).

@@ -96,26 +96,32 @@ SdlTextureCache::~SdlTextureCache() {
 
 // SDL wants the top row first, ours is the bottom one: rows are copied in reverse, so an
 // upright picture needs no flip on screen (SDL's flipped copies are not to be trusted).
-bool SdlTextureCache::Upload(Entry& entry, const Texture& texture) {
+bool SdlTextureCache::Upload(Entry& entry, const Texture& texture, const std::optional<TexelRect>& part) {
+  const int width = texture.width();
+  const int height = texture.height();
+  const TexelRect rect = part ? *part : TexelRect{0, 0, width, height};
+  if (rect.empty()) return true;
+  const SDL_Rect sdlRect = {rect.x, height - rect.y - rect.h, rect.w, rect.h};
   void* target = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(entry.sdl, nullptr, &target, &pitch) != 0) return false;
-  const int width = texture.width();
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Color32);
+  if (SDL_LockTexture(entry.sdl, &sdlRect, &target, &pitch) != 0) return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(rect.w) * sizeof(Color32);
   const Color32* rows = texture.pixels().data();
   bool opaque = true;
-  for (int y = 0; y < texture.height(); ++y) {
-    const Color32* row = rows + static_cast<std::size_t>(texture.height() - 1 - y) * width;
+  for (int y = 0; y < rect.h; ++y) {
+    const Color32* row = rows + static_cast<std::size_t>(height - 1 - (sdlRect.y + y)) * width +
+                         static_cast<std::size_t>(rect.x);
     void* to = static_cast<Uint8*>(target) + static_cast<std::size_t>(y) * pitch;
     if (format_ == SDL_PIXELFORMAT_RGBA32)
       std::memcpy(to, row, rowBytes);
     else
-      SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, row, static_cast<int>(rowBytes), format_, to,
+      SDL_ConvertPixels(rect.w, 1, SDL_PIXELFORMAT_RGBA32, row, static_cast<int>(rowBytes), format_, to,
                         pitch);
-    if (opaque) opaque = std::all_of(row, row + width, [](Color32 c) { return c.a == 255; });
+    if (opaque) opaque = std::all_of(row, row + rect.w, [](Color32 c) { return c.a == 255; });
   }
   SDL_UnlockTexture(entry.sdl);
-  entry.opaque = opaque;
+  // A part cannot tell whether the rest is opaque: it can only spoil what was.
+  entry.opaque = part ? entry.opaque && opaque : opaque;
   return true;
 }
 
@@ -139,16 +145,22 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
     }
     entry.bytes = static_cast<std::size_t>(texture.width()) * texture.height() * sizeof(Color32);
     SDL_SetTextureBlendMode(entry.sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.sdl, SDL_ScaleModeLinear);
-    if (!Upload(entry, texture))
+    entry.point = texture.filter() == TextureFilter::Point;
+    SDL_SetTextureScaleMode(entry.sdl, entry.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (!Upload(entry, texture, std::nullopt))
       Log(std::string("SdlTextureCache: cannot upload a texture: ") + SDL_GetError());
     return &entry;
   }
   if (!entry.sdl) return nullptr;
+  if (entry.point != (texture.filter() == TextureFilter::Point)) {
+    entry.point = !entry.point;
+    SDL_SetTextureScaleMode(entry.sdl, entry.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
   if (entry.version != texture.version()) {
     if (!HasPixels(texture)) return nullptr;
+    const std::optional<TexelRect> changed = texture.ChangedSince(entry.version);
     entry.version = texture.version();
-    if (!Upload(entry, texture))
+    if (!Upload(entry, texture, changed))
       Log(std::string("SdlTextureCache: cannot upload a texture: ") + SDL_GetError());
   }
   return &entry;
@@ -189,8 +201,11 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
     if (it != fitted_.end()) {
       Fitted& fitted = it->second;
       fitted.lastUsed = frame_;
-      if ((fitted.sdl && fitted.version == texture.version()) ||
-          Fit(fitted, entry->sdl, texels, size, tint)) {
+      const bool point = texture.filter() == TextureFilter::Point;
+      const std::optional<TexelRect> changed =
+          fitted.sdl ? texture.ChangedSince(fitted.version) : std::optional<TexelRect>();
+      if ((changed && changed->empty()) ||
+          Fit(fitted, entry->sdl, texels, size, tint, point, texture.height(), changed)) {
         fitted.version = texture.version();
         source = {0, 0, size.x, size.y};
         return fitted.sdl;
@@ -207,8 +222,45 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
   return entry->sdl;
 }
 
+void SdlTextureCache::FitNearest(const void* from, int fromPitch, glm::ivec2 baseSize, void* to, int toPitch,
+                                 const SDL_FRect& texels, glm::ivec2 size, const SDL_Rect* changed,
+                                 SDL_Color tint, bool& opaque) {
+  // The nearest texel to each pixel's centre; both maps only grow, so the pixels over a changed
+  // rectangle of texels are a rectangle too.
+  columns_.resize(static_cast<std::size_t>(size.x));
+  for (int x = 0; x < size.x; ++x)
+    columns_[x] = std::clamp(static_cast<int>(std::floor(texels.x + (x + 0.5f) * texels.w / size.x)), 0,
+                             baseSize.x - 1);
+  rows_.resize(static_cast<std::size_t>(size.y));
+  for (int y = 0; y < size.y; ++y)
+    rows_[y] = std::clamp(static_cast<int>(std::floor(texels.y + (y + 0.5f) * texels.h / size.y)), 0,
+                          baseSize.y - 1);
+  int x0 = 0, x1 = size.x, y0 = 0, y1 = size.y;
+  if (changed) {
+    x0 = static_cast<int>(std::lower_bound(columns_.begin(), columns_.end(), changed->x) - columns_.begin());
+    x1 = static_cast<int>(std::lower_bound(columns_.begin(), columns_.end(), changed->x + changed->w) -
+                          columns_.begin());
+    y0 = static_cast<int>(std::lower_bound(rows_.begin(), rows_.end(), changed->y) - rows_.begin());
+    y1 = static_cast<int>(std::lower_bound(rows_.begin(), rows_.end(), changed->y + changed->h) -
+                          rows_.begin());
+  }
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int y = y0; y < y1; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) +
+                                                     static_cast<std::size_t>(rows_[y]) * fromPitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::size_t>(y) * toPitch);
+    for (int x = x0; x < x1; ++x) out[x] = in[columns_[x]];
+  }
+  void* first = static_cast<Uint8*>(to) + static_cast<std::size_t>(y0) * toPitch +
+                static_cast<std::size_t>(x0) * kBytesPerPixel;
+  const bool partOpaque = TintPixels(first, toPitch, {x1 - x0, y1 - y0}, tint, shifts_);
+  opaque = changed ? opaque && partOpaque : partOpaque;
+}
+
 bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& texels, glm::ivec2 size,
-                          SDL_Color tint) {
+                          SDL_Color tint, bool point, int textureHeight,
+                          const std::optional<TexelRect>& changed) {
+  const bool made = fitted.sdl != nullptr;
   if (!fitted.sdl) {
     fitted.sdl = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
     if (!fitted.sdl) return false;
@@ -230,21 +282,17 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
   }
   const SDL_Rect source = {static_cast<int>(texels.x), static_cast<int>(texels.y), static_cast<int>(texels.w),
                            static_cast<int>(texels.h)};
+  const bool whole =
+      source.x == texels.x && source.y == texels.y && source.w == texels.w && source.h == texels.h;
   bool done = false;
-  if (source.x != texels.x || source.y != texels.y || source.w != texels.w || source.h != texels.h) {
-    // The nearest texel to each pixel's centre.
-    columns_.resize(static_cast<std::size_t>(size.x));
-    for (int x = 0; x < size.x; ++x)
-      columns_[x] =
-          std::clamp(static_cast<int>(std::floor(texels.x + (x + 0.5f) * texels.w / size.x)), 0, width - 1);
-    for (int y = 0; y < size.y; ++y) {
-      const int row =
-          std::clamp(static_cast<int>(std::floor(texels.y + (y + 0.5f) * texels.h / size.y)), 0, height - 1);
-      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) +
-                                                       static_cast<std::size_t>(row) * fromPitch);
-      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + static_cast<std::size_t>(y) * toPitch);
-      for (int x = 0; x < size.x; ++x) out[x] = in[columns_[x]];
-    }
+  bool opaque = fitted.opaque;
+  if (!whole || point) {
+    // A texture known to have changed only in a rectangle is refitted only there.
+    SDL_Rect part{};
+    const bool partial = made && point && changed.has_value();
+    if (partial) part = {changed->x, textureHeight - changed->y - changed->h, changed->w, changed->h};
+    FitNearest(from, fromPitch, {width, height}, to, toPitch, texels, size, partial ? &part : nullptr, tint,
+               opaque);
     done = true;
   } else if (source.w == size.x && source.h == size.y) {
     for (int y = 0; y < size.y; ++y)
@@ -252,6 +300,7 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
                   static_cast<const Uint8*>(from) + static_cast<std::size_t>(source.y + y) * fromPitch +
                       static_cast<std::size_t>(source.x) * kBytesPerPixel,
                   static_cast<std::size_t>(size.x) * kBytesPerPixel);
+    opaque = TintPixels(to, toPitch, size, tint, shifts_);
     done = true;
   } else {
     // The stretch SDL itself makes of a linear-scaled copy.
@@ -260,11 +309,12 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
     done = in && out && SDL_SoftStretchLinear(in, &source, out, nullptr) == 0;
     SDL_FreeSurface(in);
     SDL_FreeSurface(out);
+    opaque = done && TintPixels(to, toPitch, size, tint, shifts_);
   }
-  const bool opaque = done && TintPixels(to, toPitch, size, tint, shifts_);
+  fitted.opaque = done && opaque;
   SDL_UnlockTexture(fitted.sdl);
   SDL_UnlockTexture(base);
-  SDL_SetTextureBlendMode(fitted.sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(fitted.sdl, fitted.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return done;
 }
 

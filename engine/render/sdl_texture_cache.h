@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Texture;
+struct TexelRect;
 
 // The SDL copies of run-time textures, keyed by Texture::id (never by address, which a new
 // texture may reuse). A copy is made on first use and updated when the texture's version moved
@@ -28,9 +30,10 @@ class Texture;
 // screen's own pixel format, and a scaled or tinted rectangle is drawn from a fitted copy: the
 // rectangle stretched as SDL stretches it and tinted as SDL tints, made once and kept while
 // it is drawn, so a frame pays only for plain copies. Opaque pictures are copied without
-// blending. A rectangle between whole texels, which SDL could only draw as triangles, is fitted
-// the way SDL samples those: the nearest texel. Fitted copies live a few frames and within
-// kFittedBudget bytes.
+// blending. A texture changed only in a rectangle (Texture::Apply with one) sends only that
+// rectangle, to its copy and, when point-sampled, to its fitted copies. A rectangle between whole texels,
+// which SDL could only draw as triangles, is fitted the way SDL samples those: the nearest texel. Fitted
+// copies live a few frames and within kFittedBudget bytes.
 class SdlTextureCache {
  public:
   static constexpr std::uint64_t kKeepFrames = 300;
@@ -72,6 +75,7 @@ class SdlTextureCache {
     std::uint64_t lastUsed = 0;
     bool opaque = false;  // every texel's alpha 255
     std::size_t bytes = 0;
+    bool point = false;   // sampled at the nearest texel
   };
   // Texture id, texel rectangle (the floats' bits), size and tint (packed RGBA).
   using FittedKey = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int,
@@ -81,12 +85,21 @@ class SdlTextureCache {
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;
+    bool opaque = false;
   };
 
   Entry* Find(const Texture& texture);
-  bool Upload(Entry& entry, const Texture& texture);
-  // Makes or remakes `fitted` from `base`, the texture's SDL copy; false when SDL refuses.
-  bool Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& texels, glm::ivec2 size, SDL_Color tint);
+  // The whole texture, or only `part` of it (texels from the bottom-left).
+  bool Upload(Entry& entry, const Texture& texture, const std::optional<TexelRect>& part);
+  // Makes or remakes `fitted` from `base`, the texture's SDL copy, wholly or, for a point-sampled
+  // copy already made, only where `changed` (texels from the bottom-left) shows; false when SDL
+  // refuses.
+  bool Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& texels, glm::ivec2 size, SDL_Color tint,
+           bool point, int textureHeight, const std::optional<TexelRect>& changed);
+  // Refits only the pixels of `fitted` whose nearest texel lies in `changed` (SDL's rows).
+  void FitNearest(const void* from, int fromPitch, glm::ivec2 baseSize, void* to, int toPitch,
+                  const SDL_FRect& texels, glm::ivec2 size, const SDL_Rect* changed, SDL_Color tint,
+                  bool& opaque);
   // Frees fitted copies not drawn this frame, oldest first, until `bytes` more fit the budget.
   bool MakeRoom(std::size_t bytes);
   void Drop(std::map<FittedKey, Fitted>::iterator it);
@@ -99,6 +112,7 @@ class SdlTextureCache {
   std::map<FittedKey, Fitted> fitted_;
   std::size_t fittedBytes_ = 0;
   std::vector<int> columns_;  // reused from fit to fit
+  std::vector<int> rows_;
   std::uint64_t frame_ = 0;
 };
 

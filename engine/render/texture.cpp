@@ -43,6 +43,45 @@ void Texture::SetPixel(int x, int y, Color32 color) {
   pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
 }
 
+TexelRect TexelRect::United(const TexelRect& other) const {
+  if (empty()) return other;
+  if (other.empty()) return *this;
+  const int left = std::min(x, other.x), bottom = std::min(y, other.y);
+  const int right = std::max(x + w, other.x + other.w), top = std::max(y + h, other.y + other.h);
+  return {left, bottom, right - left, top - bottom};
+}
+
+TexelRect TexelRect::ClippedTo(const TexelRect& other) const {
+  const int left = std::max(x, other.x), bottom = std::max(y, other.y);
+  const int right = std::min(x + w, other.x + other.w), top = std::min(y + h, other.y + other.h);
+  if (right <= left || top <= bottom) return {};
+  return {left, bottom, right - left, top - bottom};
+}
+
+void Texture::Apply() {
+  ++version_;
+  wholeVersion_ = version_;
+  changes_.clear();
+}
+
+void Texture::Apply(const TexelRect& changed) {
+  ++version_;
+  changes_.push_back({version_, changed.ClippedTo({0, 0, width_, height_})});
+  if (changes_.size() > kRememberedChanges) changes_.pop_front();
+}
+
+std::optional<TexelRect> Texture::ChangedSince(std::uint64_t version) const {
+  if (version >= version_) return TexelRect{};
+  if (version < wholeVersion_) return std::nullopt;
+  // Each partial change is remembered under its own version, so those after `version` are all
+  // there unless the oldest of them has been forgotten.
+  if (changes_.empty() || changes_.front().version > version + 1) return std::nullopt;
+  TexelRect all;
+  for (const Change& change : changes_)
+    if (change.version > version) all = all.United(change.rect);
+  return all;
+}
+
 glm::vec4 Texture::GetPixelBilinear(float u, float v) const {
   if (width_ == 0 || height_ == 0) return glm::vec4(0.0f);
   Paint();

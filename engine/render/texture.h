@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -11,6 +13,24 @@ namespace engine {
 enum class TextureFormat { RGBA32, Alpha8 };
 
 using Color32 = glm::u8vec4;
+
+// A rectangle of texels from the bottom-left; empty when w or h is 0.
+struct TexelRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+
+  bool empty() const { return w <= 0 || h <= 0; }
+  // The smallest rectangle holding both.
+  TexelRect United(const TexelRect& other) const;
+  // The part inside `other`.
+  TexelRect ClippedTo(const TexelRect& other) const;
+  bool operator==(const TexelRect&) const = default;
+};
+
+// How a picture drawn at another size than its own is sampled.
+enum class TextureFilter { Bilinear, Point };
 
 // A picture in CPU memory. Pixels are addressed from the bottom-left; writes are seen by the
 // renderer after Apply, which bumps the version it uploads by.
@@ -43,8 +63,17 @@ class Texture {
   }
   bool painted() const { return !painter_; }
 
-  void Apply() { ++version_; }
+  // Everything may have changed.
+  void Apply();
+  // Only `changed` did (cut to the texture): a renderer sends no more than that.
+  void Apply(const TexelRect& changed);
   std::uint64_t version() const { return version_; }
+  // What changed after `version` up to now; none when it is not known (a whole change, or one
+  // too old to remember), which means everything.
+  std::optional<TexelRect> ChangedSince(std::uint64_t version) const;
+
+  TextureFilter filter() const { return filter_; }
+  void SetFilter(TextureFilter filter) { filter_ = filter; }
   // Unique for the process: GPU caches key on it, never on the address.
   std::uint64_t id() const { return id_; }
 
@@ -57,9 +86,18 @@ class Texture {
   }
   void PaintNow() const;
 
+  struct Change {
+    std::uint64_t version;
+    TexelRect rect;
+  };
+  static constexpr std::size_t kRememberedChanges = 64;
+
   mutable std::vector<Color32> pixels_;
   mutable Painter painter_;
   std::uint64_t version_ = 0;
+  std::uint64_t wholeVersion_ = 0;  // the last version at which everything changed
+  std::deque<Change> changes_;      // the partial changes after wholeVersion_, oldest first
+  TextureFilter filter_ = TextureFilter::Bilinear;
   std::uint64_t id_;
 };
 

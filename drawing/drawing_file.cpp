@@ -1,0 +1,136 @@
+#include "drawing/drawing_file.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "engine/assets/picture_decoder.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/platform.h"
+
+namespace penny {
+namespace {
+
+struct Kept {
+  int width = 0;
+  int height = 0;
+  std::vector<engine::Color32> pixels;
+};
+
+// The picture of a run that keeps nothing on disk, like its settings.
+Kept& Memory() {
+  static Kept kept;
+  return kept;
+}
+
+Sint64 AppendWrite(SDL_RWops* ops, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<std::string*>(ops->hidden.unknown.data1);
+  out->append(static_cast<const char*>(data), size * count);
+  return static_cast<Sint64>(count);
+}
+Sint64 NoSize(SDL_RWops*) { return -1; }
+Sint64 NoSeek(SDL_RWops*, Sint64, int) { return -1; }
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t Write(SDL_RWops* ops, const void* data, size_t size, size_t count) {
+  return static_cast<size_t>(AppendWrite(ops, data, size, count));
+}
+int CloseOps(SDL_RWops* ops) {
+  SDL_FreeRW(ops);
+  return 0;
+}
+
+}  // namespace
+
+DrawingFile::DrawingFile(std::string dataDir)
+    : path_(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / kFileName).string()) {}
+
+void DrawingFile::ForgetMemory() { Memory() = Kept{}; }
+
+std::string DrawingFile::EncodePng(const engine::Texture& texture, std::string& error) {
+  const int w = texture.width(), h = texture.height();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+    return {};
+  }
+  // Ours is the bottom row first, a PNG's the top.
+  const std::vector<engine::Color32>& pixels = texture.pixels();
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<Uint8*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                pixels.data() + static_cast<std::size_t>(h - 1 - y) * w, static_cast<std::size_t>(w) * 4);
+  std::string bytes;
+  SDL_RWops* ops = SDL_AllocRW();
+  if (!ops) {
+    SDL_FreeSurface(surface);
+    error = SDL_GetError();
+    return {};
+  }
+  ops->size = NoSize;
+  ops->seek = NoSeek;
+  ops->read = NoRead;
+  ops->write = Write;
+  ops->close = CloseOps;
+  ops->type = SDL_RWOPS_UNKNOWN;
+  ops->hidden.unknown.data1 = &bytes;
+  const int result = IMG_SavePNG_RW(surface, ops, 1);
+  SDL_FreeSurface(surface);
+  if (result != 0 || bytes.empty()) {
+    error = result != 0 ? SDL_GetError() : "the encoder wrote nothing";
+    return {};
+  }
+  return bytes;
+}
+
+bool DrawingFile::Load(engine::Texture& canvas) const {
+  const int w = canvas.width(), h = canvas.height();
+  if (path_.empty()) {
+    const Kept& kept = Memory();
+    if (kept.pixels.empty() || kept.width != w || kept.height != h) return false;
+    canvas.pixels() = kept.pixels;
+    return true;
+  }
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) {
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec))
+      engine::Log("Drawing " + path_ + ": cannot be read; starting with a white canvas");
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  const std::shared_ptr<engine::Texture> picture = engine::DecodePng(bytes, error);
+  if (!picture) {
+    engine::Log("Drawing " + path_ + ": not a readable PNG (" + error + "); starting with a white canvas");
+    return false;
+  }
+  if (picture->width() != w || picture->height() != h) {
+    engine::Log("Drawing " + path_ + ": the picture is " + std::to_string(picture->width()) + "x" +
+                std::to_string(picture->height()) + ", the canvas " + std::to_string(w) + "x" +
+                std::to_string(h) + "; starting with a white canvas");
+    return false;
+  }
+  canvas.pixels() = picture->pixels();
+  return true;
+}
+
+bool DrawingFile::Save(const engine::Texture& canvas) const {
+  if (path_.empty()) {
+    Memory() = Kept{canvas.width(), canvas.height(), canvas.pixels()};
+    return true;
+  }
+  std::string error;
+  const std::string png = EncodePng(canvas, error);
+  if (!png.empty()) error = engine::WriteFileAtomically(path_, png);
+  if (!error.empty()) {
+    engine::Log("Drawing " + path_ + ": not saved: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace penny

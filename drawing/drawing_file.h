@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace penny {
+
+// Where the child's picture is kept between visits and runs: a PNG beside the settings file in
+// the app's data folder, or, when the app keeps nothing on disk, in memory for the process.
+class DrawingFile {
+ public:
+  static constexpr const char* kFileName = "drawing.png";
+
+  // The picture in `dataDir`; with an empty folder, the process's memory.
+  explicit DrawingFile(std::string dataDir);
+
+  // The kept picture into `canvas` when there is one of its size: true then. A missing file is
+  // quietly false; a damaged one, or one of another size, is false with one log line.
+  bool Load(engine::Texture& canvas) const;
+  // Replaces the kept picture; a kill during the write leaves the previous one whole. False with
+  // one log line when it cannot be written.
+  bool Save(const engine::Texture& canvas) const;
+
+  const std::string& path() const { return path_; }  // empty: in memory
+
+  // PNG bytes of a texture, empty with `error` set when they cannot be made.
+  static std::string EncodePng(const engine::Texture& texture, std::string& error);
+  // Forgets the picture kept in memory (tests start clean with it).
+  static void ForgetMemory();
+
+ private:
+  std::string path_;
+};
+
+}  // namespace penny
