@@ -13,6 +13,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "play/puzzle/composed_pictures.h"
 #include "shell/game_settings.h"
 #include "tracing/glyphs/glyph_sprite_source.h"
 
@@ -24,6 +25,7 @@ constexpr float kHeadlessStep = 1.0f / 30.0f;
 void Start(engine::Runtime& runtime, const Options& options) {
   RegisterAllComponents(runtime.registry());
   penny::AddGlyphSpriteSource(runtime);
+  penny::AddComposedPictureSources(runtime);
   if (options.seed) engine::Random::InitState(*options.seed);
   // Read before any scene, so that a run started on a later page (--scene) has the stored
   // volumes and choices too, not the built-in ones.
