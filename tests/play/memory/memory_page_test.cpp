@@ -99,7 +99,7 @@ TEST_F(MemoryPage, TapsWhileBusyAndOnTheWaitingTileAreDropped) {
   ASSERT_TRUE(manager->busy);
   Tap(b->collider2D);
   ASSERT_TRUE(StepUntil([&] { return !manager->busy; }, kTurnFrames));
-  EXPECT_EQ(manager->alreadyOpen, a);
+  EXPECT_EQ(manager->alreadyOpen.get(), a);
   EXPECT_FALSE(b->isOpen);
   EXPECT_FALSE(b->anim->isAnimating);
 
@@ -107,7 +107,7 @@ TEST_F(MemoryPage, TapsWhileBusyAndOnTheWaitingTileAreDropped) {
   Tap(a->collider2D);
   runner.Step();
   EXPECT_FALSE(manager->busy);
-  EXPECT_EQ(manager->alreadyOpen, a) << "still waiting for its partner";
+  EXPECT_EQ(manager->alreadyOpen.get(), a) << "still waiting for its partner";
   EXPECT_TRUE(a->isOpen);
   EXPECT_EQ(Plays(manager->open), opens);
   EXPECT_EQ(manager->GameCount, 6);
@@ -119,13 +119,13 @@ TEST_F(MemoryPage, AMismatchTurnsBothBackWhileAThirdTileStartsANewPair) {
   TapAndSettle(a);
   TapAndSettle(b);
   EXPECT_EQ(Plays(manager->wrong), 1);
-  EXPECT_EQ(manager->alreadyOpen, nullptr);
+  EXPECT_EQ(manager->alreadyOpen.get(), nullptr);
   Game_1Tile* c = nullptr;
   for (Game_1Tile* t : Tiles())
     if (t != a && t != b) c = t;
   ASSERT_TRUE(a->anim->isAnimating) << "turning back";
   TapAndSettle(c);
-  EXPECT_EQ(manager->alreadyOpen, c);
+  EXPECT_EQ(manager->alreadyOpen.get(), c);
   runner.Step(kTurnFrames);
   EXPECT_FALSE(a->isOpen);
   EXPECT_FALSE(b->isOpen);

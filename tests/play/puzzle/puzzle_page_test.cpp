@@ -48,8 +48,12 @@ class PuzzlePage : public PlaySceneTest {
   }
 
   // A tile laid at its place plus `offset` (world units), turned `angle` degrees.
+  // The other loose tiles are put aside, out of the picture, so that a finger finds this one.
   Game2PuzzleTile* Lay(int index, glm::vec3 offset, float angle) {
     Game2PuzzleTile* tile = Picture()->tiles[index];
+    for (Game2PuzzleTile* other : Picture()->tiles)
+      if (other != tile && !other->IsFrozen())
+        other->transform()->SetPosition({7.0f, -3.0f, other->transform()->position().z});
     tile->transform()->localPosition = tile->TargetLocalPosition + offset;
     tile->transform()->SetLocalEulerAngles({0.0f, 0.0f, angle});
     return tile;
@@ -107,7 +111,7 @@ TEST_P(PuzzlePress, OnlyAShortPressThatStaysPutTurnsTheTile) {
   Game2PuzzleTile* tile = Lay(0, {0.0f, 3.0f, 0.0f}, 0.0f);
   runner.Step();
   Press(tile, c.frames, {c.move, 0.0f});
-  EXPECT_EQ(Picture()->SelecteTile, tile);
+  EXPECT_EQ(Picture()->SelecteTile.get(), tile);
   EXPECT_FLOAT_EQ(Angle(tile), c.turns ? 90.0f : 0.0f);
   EXPECT_FALSE(tile->dragging);
 }
