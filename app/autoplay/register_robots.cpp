@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/autoplay/letter_tracer_robot.h"
+#include "app/autoplay/memory_robot.h"
 #include "app/autoplay/menu_robot.h"
+#include "app/autoplay/puzzle_robot.h"
 #include "app/autoplay/word_tracer_robot.h"
 
 namespace app {
@@ -15,6 +17,9 @@ RobotRegistry AllRobots() {
              [](const RobotSetup&) { return std::make_unique<LetterTracerRobot>(); });
   robots.Add(WordTracerRobot::Scenes(),
              [](const RobotSetup&) { return std::make_unique<WordTracerRobot>(); });
+  robots.Add(MemoryRobot::Scenes(),
+             [](const RobotSetup& setup) { return std::make_unique<MemoryRobot>(setup); });
+  robots.Add(PuzzleRobot::Scenes(), [](const RobotSetup&) { return std::make_unique<PuzzleRobot>(); });
   return robots;
 }
 

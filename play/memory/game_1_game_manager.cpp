@@ -6,6 +6,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/assets/sprite_codec.h"
+#include "engine/audio/audio_clip_codec.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -14,8 +16,6 @@
 #include "engine/platform/platform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/instantiate.h"
-#include "engine/assets/sprite_codec.h"
-#include "engine/audio/audio_clip_codec.h"
 #include "engine/scene/schema.h"
 #include "play/memory/game_1_tile.h"
 #include "shell/ads/me_ads_manager.h"
@@ -119,7 +119,8 @@ void Game_1_GameManager::GenerateGame() {
   if (soundEffects) soundEffects->Stop();
   const int count = static_cast<int>(_maps.size());
   if (count == 0) {
-    if (!reportedNoLayout_) engine::Log("Game_1_GameManager on \"" + gameObject()->Path() + "\": no layouts in maps");
+    if (!reportedNoLayout_)
+      engine::Log("Game_1_GameManager on \"" + gameObject()->Path() + "\": no layouts in maps");
     reportedNoLayout_ = true;
     return;
   }
@@ -153,7 +154,8 @@ void Game_1_GameManager::GenerateGame(int i) {
   std::vector<glm::vec3> places;
   float markerSize = 1.0f;
   bool first = true;
-  for (engine::SpriteRenderer* marker : layout->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) {
+  for (engine::SpriteRenderer* marker :
+       layout->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>()) {
     if (first) markerSize = marker->transform()->localScale.x;
     first = false;
     places.push_back(marker->transform()->position());
@@ -162,8 +164,8 @@ void Game_1_GameManager::GenerateGame(int i) {
   const int n = static_cast<int>(places.size());
   const int k = n / 2;
   if (n % 2 != 0 || k > static_cast<int>(Sprites.size()))
-    engine::Log("Game_1_GameManager on \"" + gameObject()->Path() + "\": layout " + std::to_string(i) + " has " +
-                std::to_string(n) + " markers for " + std::to_string(Sprites.size()) +
+    engine::Log("Game_1_GameManager on \"" + gameObject()->Path() + "\": layout " + std::to_string(i) +
+                " has " + std::to_string(n) + " markers for " + std::to_string(Sprites.size()) +
                 " pictures; it needs an even number, at most twice the pictures");
   std::vector<int> pairs;
   for (int p = 0; p < k; ++p) {

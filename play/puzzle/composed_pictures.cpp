@@ -56,7 +56,8 @@ float NumberAttribute(const std::string& element, const std::string& name, float
 }
 
 // The drawing of a picture file (what lies inside its root element), placed over the box.
-std::optional<std::string> PlacedDrawing(engine::Runtime& runtime, const std::string& element, std::string& why) {
+std::optional<std::string> PlacedDrawing(engine::Runtime& runtime, const std::string& element,
+                                         std::string& why) {
   std::optional<std::string> href = Attribute(element, "href");
   if (!href) href = Attribute(element, "xlink:href");
   if (!href) {
@@ -123,17 +124,19 @@ std::shared_ptr<engine::Sprite> Cut(const Illustration& picture, glm::vec2 origi
 }
 
 std::shared_ptr<engine::Texture> LazyRaster(std::string svg, glm::ivec2 texels, std::string path) {
-  return std::make_shared<engine::Texture>(texels.x, texels.y, [svg = std::move(svg), texels, path](engine::Texture& into) {
-    std::string why;
-    const std::shared_ptr<engine::Texture> drawn = engine::RasteriseSvg(svg, texels, why);
-    if (!drawn) {
-      engine::Log("sprite \"" + path + "\": cannot rasterise: " + why);
-      return;
-    }
-    const std::shared_ptr<engine::Texture> placed =
-        drawn->width() == texels.x && drawn->height() == texels.y ? drawn : engine::CentredIn(*drawn, texels);
-    into.pixels() = placed->pixels();
-  });
+  return std::make_shared<engine::Texture>(
+      texels.x, texels.y, [svg = std::move(svg), texels, path](engine::Texture& into) {
+        std::string why;
+        const std::shared_ptr<engine::Texture> drawn = engine::RasteriseSvg(svg, texels, why);
+        if (!drawn) {
+          engine::Log("sprite \"" + path + "\": cannot rasterise: " + why);
+          return;
+        }
+        const std::shared_ptr<engine::Texture> placed =
+            drawn->width() == texels.x && drawn->height() == texels.y ? drawn
+                                                                      : engine::CentredIn(*drawn, texels);
+        into.pixels() = placed->pixels();
+      });
 }
 
 glm::ivec2 TexelsOf(glm::vec2 logical, float scale) {
@@ -182,7 +185,8 @@ class Sources {
 
  private:
   const Illustration* Load(const std::string& name) {
-    if (const auto found = loaded_.find(name); found != loaded_.end()) return found->second ? &*found->second : nullptr;
+    if (const auto found = loaded_.find(name); found != loaded_.end())
+      return found->second ? &*found->second : nullptr;
     std::optional<Illustration>& slot = loaded_[name];
     const std::string path = std::string(kIllustrations) + name + ".svg";
     const std::optional<std::string> file = engine::ResolveAssetPath(runtime_, path);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_clip_codec.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/instantiate.h"
-#include "engine/audio/audio_clip_codec.h"
 #include "engine/scene/schema.h"
 #include "play/puzzle/game2_puzzle.h"
 #include "shell/ads/me_ads_manager.h"
@@ -55,7 +55,8 @@ void Game2PuzzleManager::GenerateGame() {
   // Templates gone with a scene (or never set) are left out rather than cloned from nothing.
   std::erase_if(list, [](const engine::Ref<Game2Puzzle>& p) { return !p; });
   if (list.empty()) {
-    if (!reportedNoPicture_) engine::Log("Game2PuzzleManager on \"" + gameObject()->Path() + "\": no pictures in puzzles");
+    if (!reportedNoPicture_)
+      engine::Log("Game2PuzzleManager on \"" + gameObject()->Path() + "\": no pictures in puzzles");
     reportedNoPicture_ = true;
     return;
   }

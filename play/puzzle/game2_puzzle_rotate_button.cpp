@@ -1,10 +1,10 @@
 #include "play/puzzle/game2_puzzle_rotate_button.h"
 
+#include "engine/audio/audio_clip_codec.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
 #include "engine/physics/collider2d.h"
-#include "engine/audio/audio_clip_codec.h"
 #include "engine/scene/schema.h"
 #include "play/puzzle/game2_puzzle.h"
 #include "shell/game_settings.h"

@@ -68,8 +68,8 @@ class PlaySceneTest : public ::testing::Test {
   // How often a clip was played so far.
   int Plays(const std::shared_ptr<engine::AudioClip>& clip) {
     const auto& plays = runner.runtime().Service<engine::Audio>().recorder().plays();
-    return static_cast<int>(std::count_if(plays.begin(), plays.end(),
-                                          [&](const auto& entry) { return clip && entry.request.clip == clip; }));
+    return static_cast<int>(std::count_if(
+        plays.begin(), plays.end(), [&](const auto& entry) { return clip && entry.request.clip == clip; }));
   }
 
   // A finger down on the collider's middle for one frame, lifted on the next.

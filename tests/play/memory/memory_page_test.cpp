@@ -35,7 +35,8 @@ class MemoryPage : public PlaySceneTest {
     const auto tiles = Tiles();
     for (Game_1Tile* a : tiles)
       for (Game_1Tile* b : tiles)
-        if (a != b && a->collider2D->enabled() && b->collider2D->enabled() && (a->Index == b->Index) == matching)
+        if (a != b && a->collider2D->enabled() && b->collider2D->enabled() &&
+            (a->Index == b->Index) == matching)
           return {a, b};
     return {nullptr, nullptr};
   }

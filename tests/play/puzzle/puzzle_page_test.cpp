@@ -116,12 +116,13 @@ TEST_P(PuzzlePress, OnlyAShortPressThatStaysPutTurnsTheTile) {
   EXPECT_FALSE(tile->dragging);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, PuzzlePress,
-                         ::testing::Values(PressCase{"QuickTap", 1, 0.0f, true},
-                                           PressCase{"ShortNearlyStill", static_cast<int>(0.3f / kFrame), 0.05f, true},
-                                           PressCase{"HeldLong", static_cast<int>(0.8f / kFrame), 0.0f, false},
-                                           PressCase{"ShortButMoved", static_cast<int>(0.3f / kFrame), 0.3f, false}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PuzzlePress,
+    ::testing::Values(PressCase{"QuickTap", 1, 0.0f, true},
+                      PressCase{"ShortNearlyStill", static_cast<int>(0.3f / kFrame), 0.05f, true},
+                      PressCase{"HeldLong", static_cast<int>(0.8f / kFrame), 0.0f, false},
+                      PressCase{"ShortButMoved", static_cast<int>(0.3f / kFrame), 0.3f, false}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(PuzzlePage, ATileDraggedFarStopsAtTheBounds) {
   Game2PuzzleTile* tile = Lay(0, {0.0f, 3.0f, 0.0f}, 0.0f);
@@ -188,7 +189,8 @@ TEST_P(PuzzleLock, ATileLocksOnReleaseOnlyUprightAndNearItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PuzzleLock,
-                         ::testing::Values(LockCase{"Near", 0.1f, 0.0f, true}, LockCase{"JustInside", 0.149f, 0.0f, true},
+                         ::testing::Values(LockCase{"Near", 0.1f, 0.0f, true},
+                                           LockCase{"JustInside", 0.149f, 0.0f, true},
                                            LockCase{"TooFar", 0.2f, 0.0f, false},
                                            LockCase{"OnItsPlaceButTurned", 0.0f, 90.0f, false}),
                          [](const auto& info) { return info.param.name; });
