@@ -6,7 +6,9 @@
 #include "app/autoplay/compose_robot.h"
 #include "app/autoplay/guess_robot.h"
 #include "app/autoplay/letter_tracer_robot.h"
+#include "app/autoplay/memory_robot.h"
 #include "app/autoplay/menu_robot.h"
+#include "app/autoplay/puzzle_robot.h"
 #include "app/autoplay/word_tracer_robot.h"
 
 namespace app {
@@ -30,6 +32,9 @@ RobotRegistry AllRobots() {
              [](const RobotSetup& setup) { return std::make_unique<WordComposeRobot>(setup.seed); });
   robots.Add(WordListComposeRobot::Scenes(),
              [](const RobotSetup& setup) { return std::make_unique<WordListComposeRobot>(setup.seed); });
+  robots.Add(MemoryRobot::Scenes(),
+             [](const RobotSetup& setup) { return std::make_unique<MemoryRobot>(setup); });
+  robots.Add(PuzzleRobot::Scenes(), [](const RobotSetup&) { return std::make_unique<PuzzleRobot>(); });
   return robots;
 }
 
