@@ -3,6 +3,7 @@
 #   audio/voice/<id>.ogg   every line of content/audio/voice.json (festival; espeak-ng as a fallback)
 #   audio/music/theme.ogg  content/audio/theme.abc (abc2midi, fluidsynth, sox)
 #   audio/fx/<name>.ogg    every recipe of content/audio/effects.json (sox)
+#   every clip set to the loudness of its kind (tools/audio/loudness.py, measured by ffmpeg)
 #   pictures/<id>.svg      every picture of content/alphabet.json, words.json and pictures.json (@twemoji/svg)
 # Each clip is its own make rule on its own input (configure splits the JSON into one small file a
 # line or recipe, rewritten only when it changes), so an edit remakes only what it touches and
@@ -83,6 +84,9 @@ function(penny_check_id id pattern file where)
   endif()
 endfunction()
 
+# Generating and checking the clips both measure their loudness.
+penny_require_tool(PENNY_FFMPEG ffmpeg ffmpeg)
+
 if(PENNY_GENERATE_ASSETS)
   penny_require_tool(PENNY_SOX sox sox)
   execute_process(COMMAND "${PENNY_SOX}" -h OUTPUT_VARIABLE _penny_sox_help ERROR_QUIET)
@@ -154,9 +158,9 @@ if(PENNY_GENERATE_ASSETS)
     set(_out "${PENNY_GENERATED_DIR}/audio/voice/${_id}.ogg")
     add_custom_command(OUTPUT "${_out}"
       COMMAND "${Python3_EXECUTABLE}" -B "${_penny_audio_tools}/speak.py" --line "${_input}" --out "${_out}"
-        --synth "${_voice_synth}" --sox "${PENNY_SOX}"
+        --synth "${_voice_synth}" --sox "${PENNY_SOX}" --ffmpeg "${PENNY_FFMPEG}"
       DEPENDS "${_input}" "${_penny_audio_tools}/speak.py" "${_penny_audio_tools}/build_steps.py"
-        "${_penny_audio_tools}/ogg_info.py"
+        "${_penny_audio_tools}/ogg_info.py" "${_penny_audio_tools}/loudness.py"
       COMMENT "Voice line ${_id}" VERBATIM)
     list(APPEND _penny_outputs "${_out}")
   endforeach()
@@ -182,9 +186,9 @@ if(PENNY_GENERATE_ASSETS)
     set(_out "${PENNY_GENERATED_DIR}/audio/fx/${_name}.ogg")
     add_custom_command(OUTPUT "${_out}"
       COMMAND "${Python3_EXECUTABLE}" -B "${_penny_audio_tools}/make_effect.py" --recipe "${_input}"
-        --name ${_name} --out "${_out}" --sox "${PENNY_SOX}"
+        --name ${_name} --out "${_out}" --sox "${PENNY_SOX}" --ffmpeg "${PENNY_FFMPEG}"
       DEPENDS "${_input}" "${_penny_audio_tools}/make_effect.py" "${_penny_audio_tools}/build_steps.py"
-        "${_penny_audio_tools}/ogg_info.py"
+        "${_penny_audio_tools}/ogg_info.py" "${_penny_audio_tools}/loudness.py"
       COMMENT "Sound effect ${_name}" VERBATIM)
     list(APPEND _penny_outputs "${_out}")
   endforeach()
@@ -195,10 +199,10 @@ if(PENNY_GENERATE_ASSETS)
   add_custom_command(OUTPUT "${_out}"
     COMMAND "${Python3_EXECUTABLE}" -B "${_penny_audio_tools}/render_theme.py" --abc "${_theme}"
       --out "${_out}" --abc2midi "${PENNY_ABC2MIDI}" --fluidsynth "${PENNY_FLUIDSYNTH}"
-      --soundfont "${PENNY_SOUNDFONT}" --sox "${PENNY_SOX}"
+      --soundfont "${PENNY_SOUNDFONT}" --sox "${PENNY_SOX}" --ffmpeg "${PENNY_FFMPEG}"
     DEPENDS "${_theme}" "${PENNY_SOUNDFONT}" "${_penny_audio_tools}/render_theme.py"
       "${_penny_audio_tools}/midi_file.py" "${_penny_audio_tools}/build_steps.py"
-      "${_penny_audio_tools}/ogg_info.py"
+      "${_penny_audio_tools}/ogg_info.py" "${_penny_audio_tools}/loudness.py"
     COMMENT "Theme tune" VERBATIM)
   list(APPEND _penny_outputs "${_out}")
 
@@ -255,11 +259,12 @@ if(PENNY_GENERATE_ASSETS)
       -p "test_*.py")
   # No bytecode caches in the source tree, from the tests or the tools they start.
   set(_environment PYTHONDONTWRITEBYTECODE=1 PENNY_SOX=${PENNY_SOX} PENNY_ABC2MIDI=${PENNY_ABC2MIDI}
-    PENNY_FLUIDSYNTH=${PENNY_FLUIDSYNTH} PENNY_SOUNDFONT=${PENNY_SOUNDFONT})
+    PENNY_FLUIDSYNTH=${PENNY_FLUIDSYNTH} PENNY_SOUNDFONT=${PENNY_SOUNDFONT} PENNY_FFMPEG=${PENNY_FFMPEG})
   set_tests_properties(asset_tools_tests PROPERTIES ENVIRONMENT "${_environment}")
 endif()
 
-# Every clip and picture the content names is in the generated folder and is sound.
+# Every clip and picture the content names is in the generated folder and is sound, and every clip
+# is as loud as its kind should be.
 add_test(NAME generated_assets_check
   COMMAND "${Python3_EXECUTABLE}" -B "${CMAKE_SOURCE_DIR}/tests/tools/check_generated_assets.py"
-    --content "${PENNY_CONTENT_DIR}" --generated "${PENNY_GENERATED_DIR}")
+    --content "${PENNY_CONTENT_DIR}" --generated "${PENNY_GENERATED_DIR}" --ffmpeg "${PENNY_FFMPEG}")

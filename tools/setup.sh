@@ -8,8 +8,8 @@ packages=(
   libbox2d-dev libglm-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Assets made at build time: voices, the theme tune, sound effects (sox writes OGG through
-  # libsox-fmt-base), the checks of what they made.
-  python3 festival festvox-us-slt-hts abcmidi fluidsynth fluid-soundfont-gm sox libsox-fmt-base
+  # libsox-fmt-base), the checks of what they made (ffmpeg measures their loudness).
+  python3 festival festvox-us-slt-hts abcmidi fluidsynth fluid-soundfont-gm sox libsox-fmt-base ffmpeg
 )
 
 missing=()

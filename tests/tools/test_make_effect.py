@@ -55,7 +55,7 @@ def read_wav(path):
     return list(samples)
 
 
-@unittest.skipUnless(tool_paths.SOX, "sox is needed")
+@unittest.skipUnless(tool_paths.SOX and tool_paths.FFMPEG, "sox and ffmpeg are needed")
 class MakeEffectTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -67,23 +67,24 @@ class MakeEffectTest(unittest.TestCase):
             json.dump(recipe, f)
         out = os.path.join(self.dir.name, "fx", f"{name}.ogg")
         done = subprocess.run([sys.executable, MAKE_EFFECT, "--recipe", path, "--name", name, "--out", out,
-                               "--sox", tool_paths.SOX], capture_output=True, text=True)
+                               "--sox", tool_paths.SOX, "--ffmpeg", tool_paths.FFMPEG], capture_output=True, text=True)
         return done, out
 
-    def test_mixes_layers_into_a_normalised_mono_clip(self):
+    def test_mixes_layers_into_a_mono_clip_at_the_loudness_of_a_one_shot(self):
         done, out = self.make("chime", {"layers": ["synth 0.3 sine 1000 vol 0.1",
                                                    "synth 0.2 sine 1500 pad 0.2"], "mix": "lowpass 4000"})
         self.assertEqual(done.returncode, 0, done.stderr)
         stats = tool_paths.sox_stats(out)
         self.assertAlmostEqual(stats["Length s"], 0.4, places=2)  # the longest layer, 0.2 + 0.2
-        self.assertAlmostEqual(stats["Pk lev dB"], -6, delta=0.5)
+        self.assertAlmostEqual(tool_paths.loudness(out).integrated, -22, delta=0.5)
         self.assertEqual(subprocess.run([tool_paths.SOX, "--info", "-c", out], capture_output=True,
                                         text=True).stdout.strip(), "1")
 
-    def test_loop_is_shorter_by_its_crossfade(self):
+    def test_loop_is_shorter_by_its_crossfade_and_as_loud_as_a_loop(self):
         done, out = self.make("hum", {"layers": ["synth 1.1 sine 437"], "loop": 0.1})
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertAlmostEqual(tool_paths.sox_stats(out)["Length s"], 1.0, places=2)
+        self.assertAlmostEqual(tool_paths.loudness(out).integrated, -28, delta=0.5)
 
     def test_a_failing_layer_fails_the_effect_and_leaves_no_clip(self):
         out = os.path.join(self.dir.name, "fx", "pop.ogg")

@@ -11,9 +11,9 @@ RENDER = os.path.join(tool_paths.AUDIO_TOOLS, "render_theme.py")
 HEADER = "X:1\nT:t\nM:4/4\nL:1/8\nQ:1/4=120\nK:C\n"
 
 
-@unittest.skipUnless(tool_paths.SOX and tool_paths.ABC2MIDI and tool_paths.FLUIDSYNTH
+@unittest.skipUnless(tool_paths.SOX and tool_paths.FFMPEG and tool_paths.ABC2MIDI and tool_paths.FLUIDSYNTH
                      and os.path.isfile(tool_paths.SOUNDFONT),
-                     "sox, abc2midi, fluidsynth and the soundfont are needed")
+                     "sox, ffmpeg, abc2midi, fluidsynth and the soundfont are needed")
 class RenderThemeTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -26,7 +26,8 @@ class RenderThemeTest(unittest.TestCase):
             f.write(HEADER + body)
         return subprocess.run([sys.executable, RENDER, "--abc", abc, "--out", self.out,
                                "--abc2midi", tool_paths.ABC2MIDI, "--fluidsynth", tool_paths.FLUIDSYNTH,
-                               "--soundfont", tool_paths.SOUNDFONT, "--sox", tool_paths.SOX],
+                               "--soundfont", tool_paths.SOUNDFONT, "--sox", tool_paths.SOX,
+                               "--ffmpeg", tool_paths.FFMPEG],
                               capture_output=True, text=True)
 
     def test_loop_is_exactly_the_bars_and_starts_with_the_ringing_of_its_end(self):
@@ -37,7 +38,7 @@ class RenderThemeTest(unittest.TestCase):
         info = read_ogg_info(self.out)
         self.assertEqual((info.channels, info.rate), (2, 44100))
         self.assertAlmostEqual(info.seconds, 4.0, delta=0.005)  # two bars at 120
-        self.assertAlmostEqual(tool_paths.sox_stats(self.out)["Pk lev dB"], -14, delta=0.5)
+        self.assertAlmostEqual(tool_paths.loudness(self.out).integrated, -24, delta=0.5)
         start = tool_paths.sox_stats(self.out, "trim", "0", "0.2")["RMS lev dB"]
         self.assertGreater(start, -75)
 

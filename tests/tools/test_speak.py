@@ -34,7 +34,7 @@ FAKE_SYNTH = textwrap.dedent("""\
 """)
 
 
-@unittest.skipUnless(tool_paths.SOX, "sox is needed")
+@unittest.skipUnless(tool_paths.SOX and tool_paths.FFMPEG, "sox and ffmpeg are needed")
 class SpeakTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -52,16 +52,18 @@ class SpeakTest(unittest.TestCase):
             json.dump({"engine": engine, "voice": "cmu_us_slt_arctic_hts",
                        "line": {"id": "praise_super", "text": text}}, f)
         return subprocess.run([sys.executable, SPEAK, "--line", line, "--out", self.out, "--synth", synth,
-                               "--sox", tool_paths.SOX], capture_output=True, text=True)
+                               "--sox", tool_paths.SOX, "--ffmpeg", tool_paths.FFMPEG], capture_output=True, text=True)
 
-    def test_trims_normalises_and_encodes_mono_22050(self):
+    def test_trims_sets_the_voice_loudness_and_encodes_mono_22050(self):
         for engine in ("festival", "espeak-ng"):
             with self.subTest(engine):
                 done = self.speak("tone", engine)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 stats = tool_paths.sox_stats(self.out)
                 self.assertAlmostEqual(stats["Length s"], 0.5, delta=0.03)  # the 0.7 s of silence are gone
-                self.assertAlmostEqual(stats["Pk lev dB"], -3, delta=0.5)
+                loudness = tool_paths.loudness(self.out)
+                self.assertAlmostEqual(loudness.integrated, -16, delta=0.5)
+                self.assertLessEqual(loudness.true_peak, -1)
                 info = read_ogg_info(self.out)
                 self.assertEqual((info.channels, info.rate), (1, 22050))
                 with open(self.heard, encoding="utf-8") as f:

@@ -21,6 +21,7 @@ def tool(env_name, program):
 SOX = tool("PENNY_SOX", "sox")
 ABC2MIDI = tool("PENNY_ABC2MIDI", "abc2midi")
 FLUIDSYNTH = tool("PENNY_FLUIDSYNTH", "fluidsynth")
+FFMPEG = tool("PENNY_FFMPEG", "ffmpeg")
 SOUNDFONT = os.environ.get("PENNY_SOUNDFONT") or "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
 
@@ -43,3 +44,9 @@ def sox_stats(path, *effects):
             stats[" ".join(words[:i])] = value
             break
     return stats
+
+
+def loudness(path):
+    """Integrated loudness (LUFS) and true peak (dBTP) of a file, as the build measures them."""
+    from loudness import measure
+    return measure(FFMPEG, path, path)

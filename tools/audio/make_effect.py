@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Makes one sound effect from its sox recipe: each layer is synthesised on its own, the layers are
 mixed, the mix gets its finishing effects, a loop has its end crossfaded into its start, and the
-result is normalised to -6 dBFS.
+result is set to the loudness of its kind, one-shot or loop (loudness.py).
 
-usage: make_effect.py --recipe RECIPE.json --name NAME --out OUT.ogg --sox SOX
+usage: make_effect.py --recipe RECIPE.json --name NAME --out OUT.ogg --sox SOX --ffmpeg FFMPEG
 RECIPE.json is one entry of content/audio/effects.json:
   {"about": "...", "layers": ["synth 0.2 sine 600-900 fade q 0.005 0.2 0.15", ...],
    "mix": "reverb 20", "loop": 0.1, "long": true}
@@ -17,9 +17,9 @@ import shlex
 import tempfile
 
 from build_steps import StepError, clip_output, main_guard, publish_clip, require_audio, run
+from loudness import kind_of_effect, normalise
 
 EFFECT_RATE = 44100
-PEAK_DBFS = -6
 KNOWN_KEYS = {"about", "layers", "mix", "loop", "long"}
 # Float samples between steps: the mix and the crossfade sum layers and must not clip.
 WORK_FORMAT = ["-r", str(EFFECT_RATE), "-c", "1", "-b", "32", "-e", "floating-point"]
@@ -86,10 +86,11 @@ def crossfade_loop(sox, src, dst, crossfade, what):
     run([sox, "-m", "-v", "0.5", head, "-v", "0.5", tail, *WORK_FORMAT, dst], what)
 
 
-def make_effect(recipe_file, name, out, sox):
+def make_effect(recipe_file, name, out, sox, ffmpeg):
     what = f"effect {name}"
     with open(recipe_file, encoding="utf-8") as f:
-        chains, mix, loop = parse_recipe(name, json.load(f))
+        recipe = json.load(f)
+    chains, mix, loop = parse_recipe(name, recipe)
     with tempfile.TemporaryDirectory() as work, clip_output(out) as tmp:
         layers = []
         for i, chain in enumerate(chains):
@@ -104,16 +105,16 @@ def make_effect(recipe_file, name, out, sox):
             looped = os.path.join(work, "looped.wav")
             crossfade_loop(sox, mixed, looped, loop, what)
             mixed = looped
-        run([sox, mixed, "-C", "5", "-c", "1", tmp, "norm", str(PEAK_DBFS)], what)
+        normalise(ffmpeg, sox, mixed, tmp, kind_of_effect(recipe), ["-C", "5", "-c", "1"], what, work)
         publish_clip(tmp, out, what, channels=1, rate=EFFECT_RATE)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for option in ("recipe", "name", "out", "sox"):
+    for option in ("recipe", "name", "out", "sox", "ffmpeg"):
         parser.add_argument(f"--{option}", required=True)
     args = parser.parse_args()
-    main_guard(lambda: make_effect(args.recipe, args.name, args.out, args.sox))
+    main_guard(lambda: make_effect(args.recipe, args.name, args.out, args.sox, args.ffmpeg))
 
 
 if __name__ == "__main__":

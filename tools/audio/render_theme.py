@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
 """Renders the theme tune from ABC text to a seamless OGG loop: abc2midi, fluidsynth with a General
 MIDI soundfont, then sox folds the ringing after the last bar back onto the start (where it sounds
-when the loop comes round) and normalises to -14 dBFS.
+when the loop comes round) and the tune is set to the music's loudness (loudness.py).
 
 usage: render_theme.py --abc TUNE.abc --out OUT.ogg --abc2midi TOOL --fluidsynth TOOL
-                       --soundfont SF2 --sox SOX"""
+                       --soundfont SF2 --sox SOX --ffmpeg FFMPEG"""
 import argparse
 import os
 import tempfile
 
 from build_steps import StepError, audio_samples, clip_output, main_guard, publish_clip, require_audio, run
+from loudness import normalise
 from midi_file import read_midi_timing
 
 MUSIC_RATE = 44100
-PEAK_DBFS = -14
 # Low enough that the tail folded onto the start cannot clip.
 SYNTH_GAIN = "0.3"
 
@@ -48,7 +48,7 @@ def fold_onto_loop(sox, full, loop, work, what):
     return looped
 
 
-def render(abc, out, abc2midi, fluidsynth, soundfont, sox):
+def render(abc, out, abc2midi, fluidsynth, soundfont, sox, ffmpeg):
     what = f"theme tune {os.path.basename(abc)}"
     with tempfile.TemporaryDirectory() as work, clip_output(out) as tmp:
         midi = os.path.join(work, "theme.mid")
@@ -62,17 +62,18 @@ def render(abc, out, abc2midi, fluidsynth, soundfont, sox):
             what)
         require_audio(sox, full, what)
         looped = fold_onto_loop(sox, full, loop, work, what)
-        run([sox, looped, "-C", "4", tmp, "norm", str(PEAK_DBFS)], what)
+        normalise(ffmpeg, sox, looped, tmp, "music", ["-C", "4"], what, work)
         info = publish_clip(tmp, out, what, rate=MUSIC_RATE)
         print(f"{what}: {info.seconds:.2f} s loop")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("abc", "out", "abc2midi", "fluidsynth", "soundfont", "sox"):
+    for name in ("abc", "out", "abc2midi", "fluidsynth", "soundfont", "sox", "ffmpeg"):
         parser.add_argument(f"--{name}", required=True)
     args = parser.parse_args()
-    main_guard(lambda: render(args.abc, args.out, args.abc2midi, args.fluidsynth, args.soundfont, args.sox))
+    main_guard(lambda: render(args.abc, args.out, args.abc2midi, args.fluidsynth, args.soundfont, args.sox,
+                              args.ffmpeg))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Speaks one voice line into a mono 22 050 Hz OGG: festival (or espeak-ng as a fallback), then sox
-trims the silence at both ends and normalises to -3 dBFS.
+trims the silence at both ends and the clip is set to the voice's loudness (loudness.py).
 
-usage: speak.py --line LINE.json --out OUT.ogg --synth TOOL --sox SOX
+usage: speak.py --line LINE.json --out OUT.ogg --synth TOOL --sox SOX --ffmpeg FFMPEG
 LINE.json is {"engine": "festival"|"espeak-ng", "voice": "<festival voice>", "line": {"id": ...,
 "text": ...}}: one line of content/audio/voice.json as the build split it, with the engine the build
 chose, so that a change of engine remakes every line."""
@@ -12,12 +12,12 @@ import os
 import tempfile
 
 from build_steps import StepError, clip_output, main_guard, publish_clip, require_audio, run
+from loudness import normalise
 
 # Slower than festival's own pace: the listeners are learning the sounds.
 FESTIVAL_RATE = 0.8
 ESPEAK_WORDS_PER_MINUTE = 130
 VOICE_RATE = 22050
-PEAK_DBFS = -3
 # Below -55 dBFS at either end is silence: festival's floor sits near -65, and a gentler
 # threshold clips the soft ends of words ("fish", "cat").
 SILENCE = ["silence", "1", "0.01", "-55d"]
@@ -43,7 +43,7 @@ def synthesise(engine, synth, voice, text_file, wav):
     raise StepError(f"unknown speech engine {engine}")
 
 
-def speak(line_file, out, synth, sox):
+def speak(line_file, out, synth, sox, ffmpeg):
     engine, voice, line_id, text = read_line(line_file)
     what = f"voice line {line_id} ({text!r})"
     with tempfile.TemporaryDirectory() as work, clip_output(out) as tmp:
@@ -59,8 +59,10 @@ def speak(line_file, out, synth, sox):
         require_audio(sox, trimmed, what + ": nothing left after trimming silence")
         # sox misplaces an end-relative fade ("-0") after some effects, so the end is spelt out.
         seconds = run([sox, "--info", "-D", trimmed], what).stdout.strip()
-        run([sox, trimmed, "-C", "4", tmp, "remix", "-", "rate", str(VOICE_RATE),
-             "fade", "q", "0.005", seconds, "0.02", "norm", str(PEAK_DBFS)], what)
+        shaped = os.path.join(work, "shaped.wav")
+        run([sox, trimmed, "-b", "32", "-e", "floating-point", shaped, "remix", "-", "rate", str(VOICE_RATE),
+             "fade", "q", "0.005", seconds, "0.02"], what)
+        normalise(ffmpeg, sox, shaped, tmp, "voice", ["-C", "4"], what, work)
         publish_clip(tmp, out, what, channels=1, rate=VOICE_RATE)
 
 
@@ -70,8 +72,9 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--synth", required=True)
     parser.add_argument("--sox", required=True)
+    parser.add_argument("--ffmpeg", required=True)
     args = parser.parse_args()
-    main_guard(lambda: speak(args.line, args.out, args.synth, args.sox))
+    main_guard(lambda: speak(args.line, args.out, args.synth, args.sox, args.ffmpeg))
 
 
 if __name__ == "__main__":
