@@ -7,6 +7,7 @@
 #include "arithmetic/answer/letter_slot_status_details.h"
 #include "arithmetic/answer/letter_slots_manager.h"
 #include "arithmetic/answer/word_guess_letter_slot_manager.h"
+#include "arithmetic/numbers/register_numbers.h"
 #include "engine/scene/component_registry.h"
 
 namespace penny {
@@ -21,6 +22,8 @@ void RegisterArithmeticComponents(engine::ComponentRegistry& registry) {
   registry.Register<DraggableLettersManager>("DraggableLettersManager");
   registry.Register<DraggableLettersSlider>("DraggableLettersSlider");
   registry.Register<DraggableLettersSliderButton>("DraggableLettersSliderButton");
+  // Operand displays, borrow aids and counting pictures.
+  RegisterNumbersComponents(registry);
 }
 
 }  // namespace penny

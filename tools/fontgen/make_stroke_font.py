@@ -542,9 +542,52 @@ def z():
     glyph("z", Stroke((0, X)).line((w, X)).line((0, 0)).line((w, 0)))
 
 
+# ---------------------------------------------------------------- signs
+# The arithmetic pages write their signs with the same pen as the digits, centred on the digits'
+# middle (half the cap height). Nobody traces them. "*" is the times cross and "/" the division
+# sign with its two dots, as children learn them.
+SIGN_W = 440
+MID = T / 2
+
+
+def plus():
+    h = SIGN_W / 2
+    glyph("+", Stroke((0, MID)).line((SIGN_W, MID)), Stroke((h, MID + h)).line((h, MID - h)))
+
+
+def minus():
+    glyph("-", Stroke((0, MID)).line((SIGN_W, MID)))
+
+
+def equals():
+    gap = 100
+    glyph("=", Stroke((0, MID + gap)).line((SIGN_W, MID + gap)), Stroke((0, MID - gap)).line((SIGN_W, MID - gap)))
+
+
+def less():
+    h = 230
+    glyph("<", Stroke((SIGN_W - 40, MID + h)).line((0, MID)).line((SIGN_W - 40, MID - h)))
+
+
+def greater():
+    h = 230
+    glyph(">", Stroke((0, MID + h)).line((SIGN_W - 40, MID)).line((0, MID - h)))
+
+
+def times():
+    h = 170
+    glyph("*", Stroke((0, MID + h)).line((2 * h, MID - h)), Stroke((2 * h, MID + h)).line((0, MID - h)))
+
+
+def divide():
+    h = SIGN_W / 2
+    glyph("/", Stroke((0, MID)).line((SIGN_W, MID)), dot((h, MID + 190)), dot((h, MID - 190)))
+
+
 for fn in [A, B, C, Dd, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, Ss, Tt, U, V, W, Xx, Y, Z,
            d0, d1, d2, d3, d4, d5, d6, d7, d8, d9,
-           a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z]:
+           a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
+           plus, minus, equals, less, greater, times, divide]:
     fn()
 
 
@@ -582,7 +625,8 @@ def vec(p, dx):
 out = ['{', '  "metrics": {' + ", ".join(f'"{k}": {num(v)}' for k, v in METRICS.items()) + '},',
        '  "glyphs": {']
 order = [chr(cc) for cc in range(ord("A"), ord("Z") + 1)] + \
-        [chr(cc) for cc in range(ord("a"), ord("z") + 1)] + [str(dd) for dd in range(10)]
+        [chr(cc) for cc in range(ord("a"), ord("z") + 1)] + [str(dd) for dd in range(10)] + \
+        list("+-=<>*/")
 for gi, ch in enumerate(order):
     strokes = GLYPHS[ch]
     lo, hi = extent_x(strokes)

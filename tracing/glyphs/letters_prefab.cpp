@@ -128,6 +128,8 @@ LettersPrefab BuildLettersPrefab(const std::string& contentDir) {
   json upperRefs = json::array(), lowerRefs = json::array(), numberRefs = json::array();
   for (const Glyph& glyph : load.font.glyphs) {
     const char c = glyph.character;
+    // The arithmetic signs are pictures only; no page traces them.
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) continue;
     const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
     json& list = digit ? numbers : std::isupper(static_cast<unsigned char>(c)) ? upper : lower;
     json& refs = digit ? numberRefs : std::isupper(static_cast<unsigned char>(c)) ? upperRefs : lowerRefs;
@@ -140,7 +142,9 @@ LettersPrefab BuildLettersPrefab(const std::string& contentDir) {
     digitSprites.push_back(GlyphSprite("tile", *c));
     digitVoices.push_back(Voice(std::string("number_") + *c));
   }
-  for (const char* mark : {"art/mark_borrowed_ten.svg", "art/mark_plus_one.svg", "art/mark_minus_one.svg"})
+  // Drawn white: the operand displays tint their marks red.
+  for (const char* mark :
+       {"art/numbers/borrow_ten.svg", "art/numbers/borrow_plus_one.svg", "art/numbers/borrow_minus_one.svg"})
     digitSprites.push_back(mark);
 
   out.prefab = {
