@@ -204,7 +204,10 @@ TEST_F(TrayTest, AFlingKeepsTheTrayGoingAndItStopsAtTheEnds) {
   const float settled = TrayX();
   Wait(0.5f);
   EXPECT_NEAR(TrayX(), settled, 0.02f);  // damped to a stop
-  EXPECT_GT(PlaysOf("click"), 0);
+  // The rail clicks a little low, at the effects volume.
+  ASSERT_GT(PlaysOf("click"), 0);
+  EXPECT_FLOAT_EQ(LastPlayOf("click")->request.pitch, 0.9f);
+  EXPECT_FLOAT_EQ(LastPlayOf("click")->request.volume, GameSettings::EffectsVolume);
 
   // Far past the end: tile 0 comes to x 0 and no farther.
   for (int i = 0; i < 4; ++i) {
