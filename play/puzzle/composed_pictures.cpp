@@ -1,5 +1,6 @@
 #include "play/puzzle/composed_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -176,14 +177,31 @@ class Sources {
       engine::Log("sprite \"" + std::string(kSharpFolder) + rest + "\": " + problem);
       return nullptr;
     }
+    // Laid out as the picture's own manifest says; only the raster is finer.
+    const engine::ArtEntry entry = Entry(*file);
     Illustration picture;
-    picture.logical = *own;
-    picture.texelsPerPixel = kSharpRasterScale;
-    picture.texture = LazyRaster(*text, TexelsOf(*own, kSharpRasterScale), kSharpFolder + rest);
-    return Cut(picture, glm::vec2(0.0f), *own, kSharpFolder + rest);
+    picture.logical = entry.size.value_or(*own);
+    picture.pixelsPerUnit = entry.pixelsPerUnit;
+    picture.texelsPerPixel = std::max(entry.rasterScale, kSharpRasterScale);
+    picture.texture =
+        LazyRaster(*text, TexelsOf(picture.logical, picture.texelsPerPixel), kSharpFolder + rest);
+    std::shared_ptr<engine::Sprite> sprite =
+        Cut(picture, glm::vec2(0.0f), picture.logical, kSharpFolder + rest);
+    sprite->pivot = entry.pivot * picture.logical;
+    return sprite;
   }
 
  private:
+  // The manifest entry of a picture file, from the manifest beside it (its problems logged).
+  static engine::ArtEntry Entry(const std::string& file) {
+    const std::filesystem::path path(file);
+    std::vector<std::string> problems;
+    const engine::ArtManifest manifest =
+        engine::ArtManifest::Load((path.parent_path() / "manifest.json").string(), problems);
+    for (const std::string& line : problems) engine::Log(line);
+    return manifest.Find(path.filename().string());
+  }
+
   const Illustration* Load(const std::string& name) {
     if (const auto found = loaded_.find(name); found != loaded_.end())
       return found->second ? &*found->second : nullptr;
@@ -201,11 +219,7 @@ class Sources {
       engine::Log("sprite \"" + path + "\": " + problem);
       return nullptr;
     }
-    std::vector<std::string> manifestProblems;
-    const engine::ArtManifest manifest = engine::ArtManifest::Load(
-        (std::filesystem::path(*file).parent_path() / "manifest.json").string(), manifestProblems);
-    for (const std::string& line : manifestProblems) engine::Log(line);
-    const engine::ArtEntry& entry = manifest.Find(name + ".svg");
+    const engine::ArtEntry entry = Entry(*file);
     Illustration picture;
     picture.logical = *own;
     picture.pixelsPerUnit = entry.pixelsPerUnit;
