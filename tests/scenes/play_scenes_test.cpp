@@ -66,6 +66,21 @@ TEST_F(MenuTest, EachPlayBalloonOpensItsPage) {
   }
 }
 
+class PlayPrefabLoads : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayPrefabLoads, LoadsWithoutALogLine) {
+  PlayScene scene;
+  engine::GameObject* root = nullptr;
+  const engine::LoadResult loaded = scene.runner.runtime().scenes().LoadPrefab(GetParam(), root);
+  ASSERT_TRUE(loaded) << loaded.error;
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(scene.runner.platform().logLines(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayPrefabs, PlayPrefabLoads,
+                         ::testing::Values("MemoryTile", "Puzzle_farm", "Puzzle_sea", "Puzzle_space",
+                                           "Puzzle_garden", "Puzzle_winter", "Puzzle_savanna"));
+
 class PlayOnScreen : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(PlayOnScreen, EveryMemoryBoardLiesOnScreenClearOfTheButtons) {
