@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -157,6 +158,18 @@ TEST_F(MemoryPage, AFoundPairSpinsAwayInOppositeDirectionsAndTakesNoMoreTaps) {
   EXPECT_LT(a->transform()->position().y, startY - 1.0f) << "it falls";
   EXPECT_EQ(manager->GameCount, 4);
   EXPECT_FALSE(manager->busy);
+}
+
+// A tile whose turning clips are missing would never report the end of its turn.
+TEST_F(MemoryPage, ATileWithoutItsTurningAnimationStillTurnsAndThePageGoesOn) {
+  auto [a, b] = Pair(true);
+  ASSERT_NE(a, nullptr);
+  for (Game_1Tile* tile : {a, b}) tile->GetComponent<engine::Animator>()->controller = nullptr;
+  TapAndSettle(a);
+  EXPECT_EQ(manager->alreadyOpen.get(), a);
+  TapAndSettle(b);
+  EXPECT_EQ(manager->GameCount, 4);
+  EXPECT_EQ(runner.platform().logLines().size(), 2u) << "one line for each tile";
 }
 
 class SilentMemoryPage : public MemoryPage {
