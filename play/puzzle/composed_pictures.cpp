@@ -1,12 +1,13 @@
 #include "play/puzzle/composed_pictures.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -40,11 +41,21 @@ std::string Number(float v) {
   return buffer;
 }
 
+// The value of `name="..."` (or single quotes) in an element's text, the name standing alone.
 std::optional<std::string> Attribute(const std::string& element, const std::string& name) {
-  const std::regex pattern("(^|\\s)" + name + "\\s*=\\s*(\"([^\"]*)\"|'([^']*)')");
-  std::smatch m;
-  if (!std::regex_search(element, m, pattern)) return std::nullopt;
-  return m[3].matched ? m[3].str() : m[4].str();
+  for (std::size_t at = element.find(name); at != std::string::npos; at = element.find(name, at + 1)) {
+    if (at > 0 && !std::isspace(static_cast<unsigned char>(element[at - 1]))) continue;
+    std::size_t i = at + name.size();
+    while (i < element.size() && std::isspace(static_cast<unsigned char>(element[i]))) ++i;
+    if (i >= element.size() || element[i] != '=') continue;
+    ++i;
+    while (i < element.size() && std::isspace(static_cast<unsigned char>(element[i]))) ++i;
+    if (i >= element.size() || (element[i] != '"' && element[i] != '\'')) continue;
+    const std::size_t close = element.find(element[i], i + 1);
+    if (close == std::string::npos) return std::nullopt;
+    return element.substr(i + 1, close - i - 1);
+  }
+  return std::nullopt;
 }
 
 float NumberAttribute(const std::string& element, const std::string& name, float fallback) {
@@ -176,14 +187,31 @@ class Sources {
       engine::Log("sprite \"" + std::string(kSharpFolder) + rest + "\": " + problem);
       return nullptr;
     }
+    // Laid out as the picture's own manifest says; only the raster is finer.
+    const engine::ArtEntry entry = Entry(*file);
     Illustration picture;
-    picture.logical = *own;
-    picture.texelsPerPixel = kSharpRasterScale;
-    picture.texture = LazyRaster(*text, TexelsOf(*own, kSharpRasterScale), kSharpFolder + rest);
-    return Cut(picture, glm::vec2(0.0f), *own, kSharpFolder + rest);
+    picture.logical = entry.size.value_or(*own);
+    picture.pixelsPerUnit = entry.pixelsPerUnit;
+    picture.texelsPerPixel = std::max(entry.rasterScale, kSharpRasterScale);
+    picture.texture =
+        LazyRaster(*text, TexelsOf(picture.logical, picture.texelsPerPixel), kSharpFolder + rest);
+    std::shared_ptr<engine::Sprite> sprite =
+        Cut(picture, glm::vec2(0.0f), picture.logical, kSharpFolder + rest);
+    sprite->pivot = entry.pivot * picture.logical;
+    return sprite;
   }
 
  private:
+  // The manifest entry of a picture file, from the manifest beside it (its problems logged).
+  static engine::ArtEntry Entry(const std::string& file) {
+    const std::filesystem::path path(file);
+    std::vector<std::string> problems;
+    const engine::ArtManifest manifest =
+        engine::ArtManifest::Load((path.parent_path() / "manifest.json").string(), problems);
+    for (const std::string& line : problems) engine::Log(line);
+    return manifest.Find(path.filename().string());
+  }
+
   const Illustration* Load(const std::string& name) {
     if (const auto found = loaded_.find(name); found != loaded_.end())
       return found->second ? &*found->second : nullptr;
@@ -201,11 +229,7 @@ class Sources {
       engine::Log("sprite \"" + path + "\": " + problem);
       return nullptr;
     }
-    std::vector<std::string> manifestProblems;
-    const engine::ArtManifest manifest = engine::ArtManifest::Load(
-        (std::filesystem::path(*file).parent_path() / "manifest.json").string(), manifestProblems);
-    for (const std::string& line : manifestProblems) engine::Log(line);
-    const engine::ArtEntry& entry = manifest.Find(name + ".svg");
+    const engine::ArtEntry entry = Entry(*file);
     Illustration picture;
     picture.logical = *own;
     picture.pixelsPerUnit = entry.pixelsPerUnit;
@@ -223,15 +247,22 @@ class Sources {
 
 std::string ComposeIllustration(engine::Runtime& runtime, const std::string& text, const std::string& name,
                                 std::string& problems) {
-  static const std::regex kImage("<image\\b[^>]*?/>|<image\\b[^>]*>\\s*</image>");
   std::string out;
   std::size_t last = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), kImage); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    out.append(text, last, static_cast<std::size_t>(m.position(0)) - last);
-    last = static_cast<std::size_t>(m.position(0) + m.length(0));
+  for (std::size_t at = text.find("<image"); at != std::string::npos; at = text.find("<image", last)) {
+    const std::size_t close = text.find('>', at);
+    if (close == std::string::npos) break;
+    std::size_t end = close + 1;
+    // <image .../> or <image ...></image>
+    if (text[close - 1] != '/') {
+      const std::size_t closing = text.find("</image>", close);
+      if (closing != std::string::npos) end = closing + 8;
+    }
+    out.append(text, last, at - last);
+    last = end;
     std::string why;
-    if (const std::optional<std::string> drawing = PlacedDrawing(runtime, m.str(0).substr(6), why)) {
+    if (const std::optional<std::string> drawing =
+            PlacedDrawing(runtime, text.substr(at + 6, close - at - 6), why)) {
       out += *drawing;
     } else {
       if (!problems.empty()) problems += "\n";

@@ -52,6 +52,9 @@ void Game2PuzzleManager::GenerateGame() {
   celebration = {};
   Utils::ClearChilds(transform());
   current_ = nullptr;
+  // The finished picture's pulse went with it; the next one starts at its own size, also when
+  // "next" cut the celebration short.
+  transform()->localScale = glm::vec3(1.0f);
   // Templates gone with a scene (or never set) are left out rather than cloned from nothing.
   std::erase_if(list, [](const engine::Ref<Game2Puzzle>& p) { return !p; });
   if (list.empty()) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -21,8 +22,14 @@ constexpr int kTurnFrames = 30;  // more than a turn over takes
 
 class MemoryPage : public PlaySceneTest {
  protected:
-  void SetUp() override {
+  // Without `celebration` the page's fireworks and cheer are gone before it looks for them.
+  void SetUp() override { Begin(true); }
+
+  void Begin(bool celebration) {
     Load("Memory_a");
+    if (!celebration)
+      for (const char* part : {"PageChrome/FireWorks", "PageChrome/SoundEffects"})
+        runner.runtime().DestroyImmediate(runner.Find(part));
     manager = runner.runtime().FindFirstObjectOfType<Game_1_GameManager>();
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(StepUntil([&] { return manager->dealtLayout() == 0; }, 5));
@@ -151,6 +158,31 @@ TEST_F(MemoryPage, AFoundPairSpinsAwayInOppositeDirectionsAndTakesNoMoreTaps) {
   EXPECT_LT(a->transform()->position().y, startY - 1.0f) << "it falls";
   EXPECT_EQ(manager->GameCount, 4);
   EXPECT_FALSE(manager->busy);
+}
+
+// A tile whose turning clips are missing would never report the end of its turn.
+TEST_F(MemoryPage, ATileWithoutItsTurningAnimationStillTurnsAndThePageGoesOn) {
+  auto [a, b] = Pair(true);
+  ASSERT_NE(a, nullptr);
+  for (Game_1Tile* tile : {a, b}) tile->GetComponent<engine::Animator>()->controller = nullptr;
+  TapAndSettle(a);
+  EXPECT_EQ(manager->alreadyOpen.get(), a);
+  TapAndSettle(b);
+  EXPECT_EQ(manager->GameCount, 4);
+  EXPECT_EQ(runner.platform().logLines().size(), 2u) << "one line for each tile";
+}
+
+class SilentMemoryPage : public MemoryPage {
+ protected:
+  void SetUp() override { Begin(false); }
+};
+
+TEST_F(SilentMemoryPage, WithoutFireworksOrCheerTheNextBoardStillComes) {
+  ASSERT_EQ(manager->fireWorks, nullptr);
+  ASSERT_EQ(manager->soundEffects, nullptr);
+  for (int pair = 0; pair < 3; ++pair) FindPair();
+  EXPECT_TRUE(StepUntil([&] { return manager->dealtLayout() == 1; }, static_cast<int>(6.5f * 30)));
+  EXPECT_EQ(runner.platform().logLines(), std::vector<std::string>{});
 }
 
 struct AdvertCase {

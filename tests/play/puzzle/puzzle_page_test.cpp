@@ -261,6 +261,7 @@ TEST_F(PuzzleCelebration, NextDuringTheCelebrationReplacesThePictureAndEndsTheCe
   Tap(runner.Get<engine::Collider2D>("PageChrome/Next"));
   ASSERT_TRUE(StepUntil([&] { return Picture() != first; }, 4));
   EXPECT_FALSE(manager->celebration.IsRunning());
+  EXPECT_EQ(manager->transform()->localScale, glm::vec3(1.0f)) << "the pulse ended with its picture";
   WaitForTiles();
   EXPECT_FALSE(Picture()->completed());
   const int rewarded = Shows(engine::AdvertFormat::Rewarded);
