@@ -11,6 +11,9 @@
 #include "arithmetic/numbers/number_sprite_generator.h"
 #include "arithmetic/register_components.h"
 #include "engine/assets/sprite_assets.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/headless_runner.h"
@@ -22,6 +25,7 @@
 #include "records/register_components.h"
 #include "shell/game_settings.h"
 #include "shell/register_components.h"
+#include "shell/sound/sound_effects.h"
 #include "tracing/glyphs/glyph_sprite_source.h"
 #include "tracing/register_components.h"
 
@@ -175,6 +179,10 @@ class SubtractionBoard : public ::testing::TestWithParam<glm::ivec2> {
 
 TEST_P(SubtractionBoard, NeighbourStyleMarksTheBorrowAcrossTheZero) {
   NumbersBoard board(GetParam());
+  engine::GameObject* sounds = board.runtime().CreateGameObject("SoundEffects");
+  sounds->AddComponent<engine::AudioSource>();
+  auto* effects = sounds->AddComponent<SoundEffects>();
+  effects->Correct = board.runtime().Service<engine::AudioClips>().Get("audio/fx/chime.ogg");
   Build(board, 0);
   board.runner.Step(4);
   ASSERT_TRUE(top[0]->IsGlowRunning());
@@ -191,6 +199,12 @@ TEST_P(SubtractionBoard, NeighbourStyleMarksTheBorrowAcrossTheZero) {
   EXPECT_TRUE(RedNear(board, top[2]->transform()->position() + glm::vec3(0.77f, 0.95f, 0), 0.2f));
   for (FixedNumber* digit : bottom) EXPECT_FALSE(RedNear(board, digit->transform()->position(), 1.0f));
   board.Shot("subtraction_neighbour");
+  // The borrow chimes softly, once.
+  board.runner.Step(5);
+  const auto& plays = board.runtime().Service<engine::Audio>().recorder().plays();
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].request.clip, effects->Correct);
+  EXPECT_FLOAT_EQ(plays[0].request.volume, 0.3f * GameSettings::EffectsVolume);
   EXPECT_EQ(board.runner.platform().logLines(), std::vector<std::string>{});
 }
 
