@@ -235,6 +235,39 @@ INSTANTIATE_TEST_SUITE_P(Screens, SubtractionBoard,
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
 
+class WholeOperands : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(WholeOperands, TwoDigitsStandApartAndTheSignsMatchThem) {
+  NumbersBoard board(GetParam());
+  FixedNumber* first = board.Display("OperandDisplay", {-3.2f, 0.5f, 0}, 88);
+  FixedNumber* second = board.Display("OperandDisplay", {0.6f, 0.5f, 0}, 40);
+  board.Place("OperatorSign", {-1.3f, 0.5f, 0});
+  auto* equals = board.Place("OperatorSign", {2.5f, 0.5f, 0})->GetComponent<engine::SpriteRenderer>();
+  equals->sprite = board.runtime().Service<engine::SpriteAssets>().Get("glyphs/tile/fill/=");
+  board.runner.Step();
+  first->Initialize();
+  second->Initialize();
+  board.runner.Step();
+  for (FixedNumber* display : {first, second}) {
+    const auto& digits = display->DigitsParents->gameObject()->children();
+    ASSERT_EQ(digits.size(), 2u);
+    // The glyph pictures are squares with the ink centred: the ink of an 8 is about 0.56 of one.
+    const engine::Bounds units = digits[0]->GetComponent<engine::SpriteRenderer>()->bounds();
+    const engine::Bounds tens = digits[1]->GetComponent<engine::SpriteRenderer>()->bounds();
+    const float ink = 0.56f * units.size().x;
+    EXPECT_GT(units.center.x - tens.center.x, ink + 0.1f) << "digits of " << display->number << " touch";
+    EXPECT_LT(units.center.x - tens.center.x, 2.0f * ink) << "digits of " << display->number << " fall apart";
+  }
+  board.Shot("whole_operands");
+  EXPECT_EQ(board.runner.platform().logLines(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WholeOperands,
+                         ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1024, 768)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
 class CountingBoard : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(CountingBoard, PicturesAreCrispAtScreenSize) {
