@@ -1,5 +1,6 @@
 #include "app/register_components.h"
 
+#include "app/gallery_answer_pieces.h"
 #include "app/gallery_painted_texture.h"
 #include "arithmetic/register_components.h"
 #include "drawing/register_components.h"
@@ -23,6 +24,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
   penny::RegisterDrawingComponents(registry);
   penny::RegisterPlayComponents(registry);
   registry.Register<GalleryPaintedTexture>("GalleryPaintedTexture");
+  registry.Register<GalleryAnswerPieces>("GalleryAnswerPieces");
 }
 
 }  // namespace app
