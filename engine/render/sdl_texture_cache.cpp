@@ -212,8 +212,15 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
       }
       Drop(it);
     }
-    // Past the budget a copy is left to SDL.
-    if (!whole) return nullptr;
+    // Past the budget a copy is left to SDL, from the nearest whole texels when the rectangle lies
+    // between them: less than half a texel off, where SDL's triangles would be slower still and
+    // leave out parts of a large picture.
+    if (!whole) {
+      const int x0 = static_cast<int>(std::lround(texels.x)), y0 = static_cast<int>(std::lround(texels.y));
+      const int x1 = static_cast<int>(std::lround(texels.x + texels.w));
+      const int y1 = static_cast<int>(std::lround(texels.y + texels.h));
+      source = {x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
+    }
   }
   SDL_SetTextureBlendMode(
       entry->sdl, software_ && entry->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

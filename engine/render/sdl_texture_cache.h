@@ -53,8 +53,8 @@ class SdlTextureCache {
   SDL_Texture* Get(const Texture& texture);
   // The SDL texture to copy from, and in `source` its rectangle, for the `texels` (SDL's rows,
   // top first) of `texture` onto a `size` pixel rectangle tinted `tint`, with blending and tint
-  // set for that copy. Null when nothing can be drawn, and for texels between whole ones that
-  // cannot be fitted.
+  // set for that copy. Null when nothing can be drawn. Past kFittedBudget SDL scales the copy
+  // itself, from the nearest whole texels when `texels` lies between them.
   SDL_Texture* ForCopy(const Texture& texture, const SDL_FRect& texels, glm::ivec2 size, SDL_Color tint,
                        SDL_Rect& source);
   // Whether ForCopy takes texels between whole ones: the software renderer draws those as

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -49,12 +50,28 @@ Bounds SpriteRenderer::bounds() const {
   return Bounds::FromMinMax(glm::vec3(low, position.z), glm::vec3(high, position.z));
 }
 
+void SpriteRenderer::Sharpen(float wanted) const {
+  // A picture new to this renderer is rasterised for its size at once. After that a change waits
+  // until the size holds: a window being resized or a balloon swelling to pop would otherwise
+  // rasterise it afresh every frame.
+  if (sharpened_ != sprite.get()) {
+    sharpened_ = sprite.get();
+    steadyDraws_ = kSteadyDraws;
+  } else if (std::abs(wanted - lastWanted_) <= 0.01f * lastWanted_) {
+    steadyDraws_ = std::min(steadyDraws_ + 1, kSteadyDraws);
+  } else {
+    steadyDraws_ = 0;
+  }
+  lastWanted_ = wanted;
+  if (steadyDraws_ >= kSteadyDraws) sprite->SharpenTo(wanted);
+}
+
 void SpriteRenderer::Draw(RenderContext& context) const {
   const glm::mat3 world = PlaneMatrix(*transform());
   if (sprite && sprite->rasterise && sprite->pixelsPerUnit > 0.0f) {
     // As many texels as the screen pixels a logical pixel covers here, the object's scale included.
     const float across = std::max(glm::length(glm::vec2(world[0])), glm::length(glm::vec2(world[1])));
-    sprite->SharpenTo(context.pixelsPerWorldUnit() * across / sprite->pixelsPerUnit);
+    Sharpen(context.pixelsPerWorldUnit() * across / sprite->pixelsPerUnit);
   }
   if (!IsDrawable(sprite.get())) return;
   const Texture& source = *sprite->texture;

@@ -37,6 +37,9 @@ struct EnumNames<SpriteMaskInteraction> {
 // remade only when what it depends on changes (sprite_composer.h).
 class SpriteRenderer : public Renderer {
  public:
+  // Draws at one size before vector art is rasterised again for it.
+  static constexpr int kSteadyDraws = 4;
+
   std::shared_ptr<Sprite> sprite;
   glm::vec4 color{1.0f};  // tint, straight alpha
   std::shared_ptr<Material> material;
@@ -58,8 +61,14 @@ class SpriteRenderer : public Renderer {
 
  private:
   SpriteLayout Layout() const;
+  // Asks vector art for `wanted` texels per logical pixel, once the renderer has shown it at that
+  // size for a few draws (or shows it for the first time).
+  void Sharpen(float wanted) const;
 
   mutable SpriteComposer composer_;
+  mutable const Sprite* sharpened_ = nullptr;  // the sprite the counts below are about
+  mutable float lastWanted_ = 0.0f;
+  mutable int steadyDraws_ = 0;
 };
 
 }  // namespace engine

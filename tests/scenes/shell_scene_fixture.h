@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arithmetic/register_components.h"
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/headless_runner.h"
+#include "engine/platform/settings_store.h"
 #include "records/register_components.h"
 #include "shell/game_settings.h"
 #include "shell/menu/ballon_menu.h"
@@ -23,7 +26,10 @@ namespace penny {
 // The shipped content, run headless with every feature's components, as the app runs it.
 class ShellScene {
  public:
-  explicit ShellScene(glm::ivec2 screen = {1280, 720}) : runner(screen) {
+  // Settings in memory, or in `settings` (a file, say) when given.
+  explicit ShellScene(glm::ivec2 screen = {1280, 720},
+                      std::unique_ptr<engine::SettingsStore> settings = nullptr)
+      : runner(screen, PENNY_CONTENT_DIR, std::move(settings)) {
     runner.platform().SetQuiet(true);
     RegisterShellComponents(runner.runtime().registry());
     RegisterRecordsComponents(runner.runtime().registry());

@@ -17,8 +17,8 @@
 #include "tracing/pages/letter_tracer_drag.h"
 #include "tracing/pages/letter_tracer_draw_mask.h"
 #include "tracing/pages/letter_tracer_star.h"
-#include "tracing/path/simple_bezier_curve.h"
 #include "tracing/pages/word_tracer.h"
+#include "tracing/path/simple_bezier_curve.h"
 
 namespace penny {
 namespace {
@@ -257,11 +257,21 @@ TEST_P(LetterPageOnScreen, EveryGlyphSitsOnTheBoardInViewAndClearOfTheButtonsPic
       for (const Box& button : buttons) ASSERT_FALSE(Overlap(ink, button)) << where << " runs under a button";
     }
     tallest = std::max(tallest, high - low);
-    if (page->Clipart->sprite) {
-      const Box picture = BoxOf(page->Clipart->bounds());
+    std::vector<Box> pictures;
+    if (page->Clipart->sprite) pictures.push_back(BoxOf(page->Clipart->bounds()));
+    // A digit's counting pictures: as many as it says, beside the board like a letter's picture.
+    engine::Transform* spot = page->Clipart->transform();
+    if (page->GetNumbersNotLetters) {
+      EXPECT_EQ(spot->childCount(), page->letter->letter - '0') << where;
+    }
+    for (int i = 0; i < spot->childCount(); ++i)
+      pictures.push_back(
+          BoxOf(spot->GetChild(i)->gameObject()->GetComponent<engine::SpriteRenderer>()->bounds()));
+    for (const Box& picture : pictures) {
       EXPECT_TRUE(Inside(picture, view)) << where;
       EXPECT_FALSE(Overlap(picture, board)) << where;
       for (const Box& button : buttons) EXPECT_FALSE(Overlap(picture, button)) << where;
+      EXPECT_FALSE(Overlap(picture, mascot)) << where;
     }
     page->GoNext();
     shell.runner.Step();

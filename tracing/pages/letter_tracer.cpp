@@ -15,6 +15,7 @@
 #include "shell/game_settings.h"
 #include "shell/utils.h"
 #include "tracing/glyphs/glyph_sprite_source.h"
+#include "tracing/pages/counting_pictures.h"
 #include "tracing/pages/letter_tracer_auto.h"
 #include "tracing/pages/letter_tracer_draw_mask.h"
 #include "tracing/pages/tracer_stars.h"
@@ -58,8 +59,9 @@ void LetterTracer::Start() {
   letterIndex = 0;
   _letters.clear();
   if (GetNumbersNotLetters) {
-    if (const Digits* digits = runtime.FindFirstObjectOfType<Digits>())
-      _letters = digits->DigitsLetterTracerLetter;
+    digits_ = runtime.FindFirstObjectOfType<Digits>();
+    if (digits_) _letters = digits_->DigitsLetterTracerLetter;
+    countingPictures_ = runtime.FindFirstObjectOfType<SpritesList>();
   } else if (englishLetterTracers) {
     _letters = GameSettings::settingVal1 != 0 ? englishLetterTracers->LetterTracerUpperCase
                                               : englishLetterTracers->LetterTracerLowerCase;
@@ -84,9 +86,24 @@ bool LetterTracer::TakeItem() {
   return false;
 }
 
+int LetterTracer::DigitOf(const LetterTracerLetter* glyph) {
+  if (!glyph || glyph->letter < '0' || glyph->letter > '9') return -1;
+  return glyph->letter - '0';
+}
+
 void LetterTracer::ShowClipart() {
-  if (!GetNumbersNotLetters && Clipart && letter && letter->EnglishLetter)
-    Clipart->sprite = letter->EnglishLetter->Image;
+  if (!GetNumbersNotLetters) {
+    if (Clipart && letter && letter->EnglishLetter) Clipart->sprite = letter->EnglishLetter->Image;
+    return;
+  }
+  // A digit shows how many it means where a letter shows its picture: one thing, counted.
+  if (!Clipart) return;
+  const int digit = DigitOf(letter);
+  std::shared_ptr<engine::Sprite> picture;
+  if (countingPictures_ && digit >= 0 && !countingPictures_->sprites.empty())
+    picture = countingPictures_->sprites[static_cast<std::size_t>(digit) % countingPictures_->sprites.size()];
+  ShowCountingPictures(*Clipart->transform(), picture, digit, kCountingSpacing, kCountingPictureSize,
+                       Clipart->sortingOrder);
 }
 
 void LetterTracer::InitLetter(engine::Ref<LetterTracerLetter> glyph) {
@@ -100,8 +117,11 @@ void LetterTracer::InitLetter(engine::Ref<LetterTracerLetter> glyph) {
   mask->transform()->localScale = glm::vec3(scale);
 
   const EnglishLetter* record = glyph->EnglishLetter;
+  const int digit = DigitOf(glyph);
   if (record)
     SayAfterDelay({record->audioClip, record->audioClip2});
+  else if (digits_ && digit >= 0 && static_cast<std::size_t>(digit) < digits_->DigitsAudio.size())
+    SayAfterDelay({digits_->DigitsAudio[static_cast<std::size_t>(digit)]});
   else
     SayAfterDelay({});
 

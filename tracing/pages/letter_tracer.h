@@ -12,9 +12,11 @@ class SpriteRenderer;
 
 namespace penny {
 
+class Digits;
 class EnglishLetterTracers;
 class LetterTracerDrawMask;
 class LetterTracerLetter;
+class SpritesList;
 
 // The letter (or digit) tracing page: one glyph at a time, traced stroke by stroke by dragging
 // the handle along its guide paths; stars pop on the way and a mask reveals the fill. Sections
@@ -23,6 +25,10 @@ class LetterTracer : public TracerPage {
  public:
   // How near (world units, strict) the finger must be to the next curve point to take it.
   static constexpr float kSnapDistance = 0.4f;
+  // The digits' counting pictures where the letters show theirs, in world units: from one die
+  // cell to the next, and each picture's longer side.
+  static constexpr float kCountingSpacing = 1.05f;
+  static constexpr float kCountingPictureSize = 0.95f;
 
   std::vector<engine::Ref<LetterTracerLetter>> _letters;
   engine::Ref<LetterTracerLetter> letter;
@@ -61,6 +67,13 @@ class LetterTracer : public TracerPage {
   float PathScale() const override { return scale; }
   void StampMask(glm::vec3 position) override { DrawMask(position); }
   void HideDashed() override;
+
+ private:
+  // The digit a glyph stands for; -1 for a letter.
+  static int DigitOf(const LetterTracerLetter* glyph);
+
+  engine::Ref<Digits> digits_;
+  engine::Ref<SpritesList> countingPictures_;
 };
 
 }  // namespace penny

@@ -258,10 +258,15 @@ TEST_F(FittedCacheTest, BudgetDropsTheOldestAndLeavesWhatDoesNotFitToSdl) {
   EXPECT_EQ(Copy(*texture, {side, side + 1}), kept[0]);
   EXPECT_EQ(Copy(*texture, {side, side + 2}), kept[1]);
 
-  // Too big for the budget: SDL scales the texture itself, and fractional texels are refused.
+  // Too big for the budget: SDL scales the texture itself, from the nearest whole texels when the
+  // rectangle lies between them (SDL's triangles would leave parts of a large picture out).
   const int huge = static_cast<int>(std::sqrt(SdlTextureCache::kFittedBudget / 4)) + 1;
   EXPECT_EQ(Copy(*texture, {huge, huge}), cache.Get(*texture));
-  EXPECT_EQ(Copy(*texture, {huge, huge}, {255, 255, 255, 255}, {0.0f, 0.0f, 9.5f, 10.0f}), nullptr);
+  EXPECT_EQ(Copy(*texture, {huge, huge}, {255, 255, 255, 255}, {0.2f, 0.6f, 9.4f, 8.8f}), cache.Get(*texture));
+  EXPECT_EQ(lastSource.x, 0);
+  EXPECT_EQ(lastSource.y, 1);
+  EXPECT_EQ(lastSource.w, 10);
+  EXPECT_EQ(lastSource.h, 8);
   EXPECT_LE(cache.fittedBytes(), SdlTextureCache::kFittedBudget);
 }
 

@@ -42,12 +42,12 @@ class SquareOnScreen {
   }
 
   // Grey pixels (neither the white background nor the black ink) where the middle row crosses
-  // the square's left edge, on a screen of `size`.
+  // the square's left edge, on a screen of `size` that has shown the square for a few frames.
   int EdgeWidth(glm::ivec2 size) {
     runner.platform().SetScreenSize(size);
     OffscreenTarget target(size);
     SceneRenderer scene(target.renderer());
-    scene.Render(runner.runtime(), size);
+    for (int i = 0; i <= SpriteRenderer::kSteadyDraws; ++i) scene.Render(runner.runtime(), size);
     int grey = 0;
     for (int x = 0; x < size.x / 2; ++x) {
       const int r = target.PixelAt(x, size.y / 2).r;
@@ -99,6 +99,27 @@ TEST_F(SharpVectorArt, GrowingWindowDrawsThePictureAgainAndShrinkingKeepsIt) {
   shown.EdgeWidth({640, 360});
   EXPECT_EQ(sprite->texture, large);
   EXPECT_EQ(sprite->rect, glm::vec4(0.0f, 0.0f, 40.0f, 40.0f));
+}
+
+// A picture that keeps growing (a balloon swelling to pop) is not rasterised again every frame:
+// only once it holds its size.
+TEST_F(SharpVectorArt, GrowingPictureIsDrawnAgainOnlyOnceItHoldsItsSize) {
+  SquareOnScreen shown(content.path(), {1280, 720});
+  const glm::ivec2 screen{1280, 720};
+  OffscreenTarget target(screen);
+  SceneRenderer scene(target.renderer());
+  Transform* square = shown.renderer->transform();
+  const std::shared_ptr<Sprite> sprite = shown.renderer->sprite;
+  scene.Render(shown.runner.runtime(), screen);
+  const std::shared_ptr<Texture> first = sprite->texture;
+  for (int i = 1; i <= 12; ++i) {
+    square->localScale = glm::vec3(15.0f * (1.0f + 0.06f * i), 15.0f * (1.0f + 0.06f * i), 1.0f);
+    scene.Render(shown.runner.runtime(), screen);
+  }
+  EXPECT_EQ(sprite->texture, first) << "not while it grows";
+  for (int i = 0; i <= SpriteRenderer::kSteadyDraws; ++i) scene.Render(shown.runner.runtime(), screen);
+  EXPECT_NE(sprite->texture, first) << "once it holds its size";
+  EXPECT_GE(sprite->texelsPerPixel, 7.2f * 15.0f * 1.72f / 15.0f);
 }
 
 // Pictures on one scale ask for as many texels as their object's scale shows them at.

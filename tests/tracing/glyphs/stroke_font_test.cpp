@@ -388,6 +388,20 @@ TEST(ShippedStrokeFont, GuideCatchesAnyReversedOrSwappedStroke) {
   }
 }
 
+// "From the stick at x" and "from the top of stroke 1": the bowls of b and p and the first hump of
+// m leave the stick at its top, not partway down it.
+TEST(ShippedStrokeFont, BowlsAndTheFirstHumpLeaveTheTopOfTheStick) {
+  const StrokeFontMetrics& m = Shipped().metrics;
+  for (char c : std::string("bpm")) {
+    const Glyph& g = *Shipped().Find(c);
+    ASSERT_GE(g.strokes.size(), 2u) << c;
+    const glm::vec2 stick = Start(g.strokes[0]), from = Start(g.strokes[1]);
+    EXPECT_NEAR(from.x, stick.x, 0.5f) << c << ": on the stick";
+    EXPECT_LE(m.xHeight - from.y, 30.0f) << c << ": within 30 units of x";
+    EXPECT_LE(from.y, m.xHeight) << c;
+  }
+}
+
 // O, 0 and o begin at the top centre and circle back all the way round.
 TEST(ShippedStrokeFont, RoundGlyphsStartAtTheTopCentreAndCircleBack) {
   for (char c : std::string("O0o")) {

@@ -23,6 +23,7 @@
 #include "records/letter_tracer_letter.h"
 #include "shell/game_settings.h"
 #include "shell/sound/fire_works.h"
+#include "shell/sound/play_sound.h"
 #include "shell/sound/sound_effects.h"
 #include "tracing/pages/letter_tracer_auto.h"
 #include "tracing/pages/letter_tracer_drag.h"
@@ -466,6 +467,39 @@ TEST_F(LetterTracerTest, WithoutGlyphsThePageStaysIdleAndSaysSo) {
   EXPECT_FALSE(page->DragReady);
   EXPECT_EQ(page->letterIndex, 0);
   EXPECT_EQ(LogLinesWith("missing letters"), 1);
+}
+
+// Where a letter shows its picture, a digit shows that many counting pictures, and the page says
+// the digit's name; 0 shows none.
+TEST_F(LetterTracerTest, DigitShowsThatManyCountingPicturesAndSaysItsName) {
+  Build({}, {Glyph('3', {kLine}), Glyph('0', {kLine})}, {.digits = true});
+  Digits* table = rt().FindFirstObjectOfType<Digits>();
+  ASSERT_NE(table, nullptr);
+  for (int d = 0; d <= 9; ++d) table->DigitsAudio.push_back(Clip("number_" + std::to_string(d)));
+  auto* pictures = rt().CreateGameObject("CountingPictures")->AddComponent<SpritesList>();
+  for (int d = 0; d <= 9; ++d) pictures->sprites.push_back(GlyphSprite("thing " + std::to_string(d)));
+  engine::GameObject* voice = rt().CreateGameObject("Voice");
+  voice->AddComponent<engine::AudioSource>()->playOnAwake = false;
+  voice->AddComponent<PlaySound>();
+
+  ASSERT_TRUE(WaitReady());
+  engine::Transform* spot = page->Clipart->transform();
+  ASSERT_EQ(spot->childCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const auto* shown = spot->GetChild(i)->gameObject()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->sprite, pictures->sprites[3]);
+  }
+  EXPECT_EQ(page->Clipart->sprite, nullptr);
+  runner.Step(20);
+  EXPECT_EQ(PlaysOf("number_3"), 1);
+
+  page->GoNext();
+  ASSERT_TRUE(WaitReady());
+  EXPECT_EQ(page->letter->letter, '0');
+  EXPECT_EQ(spot->childCount(), 0);
+  runner.Step(20);
+  EXPECT_EQ(PlaysOf("number_0"), 1);
 }
 
 struct CaseOfList {
