@@ -121,7 +121,8 @@ class Page {
         o->AddComponent<engine::BoxCollider2D>()->size = {1.0f, 1.0f};
         auto* tile = o->AddComponent<DraggableLetter>();
         tile->NumberValue = code;
-        Object("Sign", o)->AddComponent<engine::SpriteRenderer>()->sprite = Picture("sign " + std::to_string(code));
+        Object("Sign", o)->AddComponent<engine::SpriteRenderer>()->sprite =
+            Picture("sign " + std::to_string(code));
       }
     } else {
       manager->GenerateCopy = true;
