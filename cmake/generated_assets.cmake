@@ -234,6 +234,8 @@ if(PENNY_GENERATE_ASSETS)
   if(NOT _picture_outputs)
     message(FATAL_ERROR "${PENNY_CONTENT_DIR}: neither alphabet.json nor words.json names a picture")
   endif()
+  # Written beside them: how sharp each is rasterised.
+  list(APPEND _picture_outputs "${PENNY_GENERATED_DIR}/pictures/manifest.json")
   set(_input "${_penny_inputs}/pictures.tsv")
   penny_write_if_changed("${_input}" "${_picture_list}")
   # The pinned version is an input too: a new pin must reinstall.

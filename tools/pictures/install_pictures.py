@@ -80,6 +80,22 @@ def copy_pictures(pictures, source_dir, out_dir, version):
         os.replace(target + ".tmp", target)
     if problems:
         raise PictureError("\n".join(problems))
+    write_manifest(pictures, out_dir)
+
+
+# Texels per logical pixel. The emoji are 36 pixels across; pages show them up to a few world units
+# wide, and counting pictures on big screens, so they are rasterised sharper than the default 2.
+RASTER_SCALE = 4
+
+
+def write_manifest(pictures, out_dir):
+    """The manifest.json the engine reads beside the pictures: each one's raster scale."""
+    entries = {f"{picture}.svg": {"rasterScale": RASTER_SCALE} for picture, _ in pictures}
+    target = os.path.join(out_dir, "manifest.json")
+    with open(target + ".tmp", "w", encoding="utf-8") as f:
+        json.dump(entries, f, indent=1, sort_keys=True)
+        f.write("\n")
+    os.replace(target + ".tmp", target)
 
 
 def main():

@@ -11,6 +11,9 @@
 #include "arithmetic/numbers/number_sprite_generator.h"
 #include "arithmetic/register_components.h"
 #include "engine/assets/sprite_assets.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/headless_runner.h"
@@ -22,6 +25,7 @@
 #include "records/register_components.h"
 #include "shell/game_settings.h"
 #include "shell/register_components.h"
+#include "shell/sound/sound_effects.h"
 #include "tracing/glyphs/glyph_sprite_source.h"
 #include "tracing/register_components.h"
 
@@ -175,6 +179,10 @@ class SubtractionBoard : public ::testing::TestWithParam<glm::ivec2> {
 
 TEST_P(SubtractionBoard, NeighbourStyleMarksTheBorrowAcrossTheZero) {
   NumbersBoard board(GetParam());
+  engine::GameObject* sounds = board.runtime().CreateGameObject("SoundEffects");
+  sounds->AddComponent<engine::AudioSource>();
+  auto* effects = sounds->AddComponent<SoundEffects>();
+  effects->Correct = board.runtime().Service<engine::AudioClips>().Get("audio/fx/chime.ogg");
   Build(board, 0);
   board.runner.Step(4);
   ASSERT_TRUE(top[0]->IsGlowRunning());
@@ -191,6 +199,12 @@ TEST_P(SubtractionBoard, NeighbourStyleMarksTheBorrowAcrossTheZero) {
   EXPECT_TRUE(RedNear(board, top[2]->transform()->position() + glm::vec3(0.77f, 0.95f, 0), 0.2f));
   for (FixedNumber* digit : bottom) EXPECT_FALSE(RedNear(board, digit->transform()->position(), 1.0f));
   board.Shot("subtraction_neighbour");
+  // The borrow chimes softly, once.
+  board.runner.Step(5);
+  const auto& plays = board.runtime().Service<engine::Audio>().recorder().plays();
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(plays[0].request.clip, effects->Correct);
+  EXPECT_FLOAT_EQ(plays[0].request.volume, 0.3f * GameSettings::EffectsVolume);
   EXPECT_EQ(board.runner.platform().logLines(), std::vector<std::string>{});
 }
 
@@ -216,6 +230,39 @@ TEST_P(SubtractionBoard, DiagonalStyleMarksTheSubtrahendOfTheNextColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SubtractionBoard,
+                         ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1024, 768)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+class WholeOperands : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(WholeOperands, TwoDigitsStandApartAndTheSignsMatchThem) {
+  NumbersBoard board(GetParam());
+  FixedNumber* first = board.Display("OperandDisplay", {-3.2f, 0.5f, 0}, 88);
+  FixedNumber* second = board.Display("OperandDisplay", {0.6f, 0.5f, 0}, 40);
+  board.Place("OperatorSign", {-1.3f, 0.5f, 0});
+  auto* equals = board.Place("OperatorSign", {2.5f, 0.5f, 0})->GetComponent<engine::SpriteRenderer>();
+  equals->sprite = board.runtime().Service<engine::SpriteAssets>().Get("glyphs/tile/fill/=");
+  board.runner.Step();
+  first->Initialize();
+  second->Initialize();
+  board.runner.Step();
+  for (FixedNumber* display : {first, second}) {
+    const auto& digits = display->DigitsParents->gameObject()->children();
+    ASSERT_EQ(digits.size(), 2u);
+    // The glyph pictures are squares with the ink centred: the ink of an 8 is about 0.56 of one.
+    const engine::Bounds units = digits[0]->GetComponent<engine::SpriteRenderer>()->bounds();
+    const engine::Bounds tens = digits[1]->GetComponent<engine::SpriteRenderer>()->bounds();
+    const float ink = 0.56f * units.size().x;
+    EXPECT_GT(units.center.x - tens.center.x, ink + 0.1f) << "digits of " << display->number << " touch";
+    EXPECT_LT(units.center.x - tens.center.x, 2.0f * ink) << "digits of " << display->number << " fall apart";
+  }
+  board.Shot("whole_operands");
+  EXPECT_EQ(board.runner.platform().logLines(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WholeOperands,
                          ::testing::Values(glm::ivec2(1920, 1080), glm::ivec2(1024, 768)),
                          [](const auto& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
