@@ -1,8 +1,8 @@
 // A frame of an arithmetic page while the child drags a copy out of a tray of 100 number tiles
 // (0 to 99) across the page: every tile's input step, the copy's nearest-slot search and snap, the
 // tray's step and the drawing of the whole page on the 1920 x 1080 software target. The budget is
-// 33 ms a frame at 30 frames a second. The scene is the answer pieces' gallery, its tray set to
-// 0-99; a level scene with such a tray can be named instead.
+// 33 ms a frame at 30 frames a second. The scene is the multiplication level whose answers are the
+// products up to 99, with its own page, exercise and tray of 0-99.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,7 +26,7 @@ namespace {
 constexpr glm::ivec2 kScreen{1920, 1080};
 constexpr float kStep = 1.0f / 30.0f;
 constexpr int kFinger = 2;
-constexpr const char* kScene = "AnswerGallery";
+constexpr const char* kScene = "Math_Mult_Level2";
 
 struct Page {
   explicit Page(const std::string& scene) {
@@ -75,7 +75,7 @@ void BM_TrayCopyDraggingFrame(benchmark::State& state) {
     state.SkipWithError("the scene or its tray did not load");
     return;
   }
-  // The page sets the tray up in its first frames; then it is rebuilt for 0-99.
+  // The page sets the tray up in its first frames; it is built again for 0-99 in case it was not.
   for (int i = 0; i < 10; ++i) page.Frame(false);
   tray->StartNumber = 0;
   tray->EndNumber = 99;

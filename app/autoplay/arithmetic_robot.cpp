@@ -191,13 +191,13 @@ void ArithmeticRobot::Answer(engine::Runtime& runtime, Hand& hand, const penny::
     return;
   }
   if (!tile) {
-    engine::Log("autoplay: " + page_ + " has no tile of " + std::to_string(slot->NumberValue) +
-                " for slot " + std::to_string(index) + "; going on to the next exercise");
+    engine::Log("autoplay: " + page_ + " has no tile of " + std::to_string(slot->NumberValue) + " for slot " +
+                std::to_string(index) + "; going on to the next exercise");
     exercise_.givenUp = true;
     return;
   }
-  const std::optional<glm::vec2> from = TapPoint(runtime, tile->_collider ? tile->_collider.get()
-                                                                          : tile->GetComponent<engine::Collider2D>());
+  const std::optional<glm::vec2> from =
+      TapPoint(runtime, tile->_collider ? tile->_collider.get() : tile->GetComponent<engine::Collider2D>());
   if (!from) {
     if (!ScrollTowards(runtime, hand, tile) && wrong) exercise_.wrongOffered = true;
     return;
@@ -235,7 +235,8 @@ void ArithmeticRobot::GoNext(engine::Runtime& runtime, Hand& hand) {
     reportedNoNext_ = true;
     return;
   }
-  engine::Collider2D* collider = next->collider2 ? next->collider2.get() : next->GetComponent<engine::Collider2D>();
+  engine::Collider2D* collider =
+      next->collider2 ? next->collider2.get() : next->GetComponent<engine::Collider2D>();
   const std::optional<glm::vec2> at = TapPoint(runtime, collider);
   if (!at) return;
   hand.Tap(*at);

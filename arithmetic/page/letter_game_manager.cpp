@@ -234,7 +234,9 @@ void LetterGameManager::GenerateLevel(NumberGameType type) {
   } else {
     exercise = DrawExercise(type, draws);
   }
-  for (int k = 0; k < info.displays && k < static_cast<int>(numbers.size()); ++k) {
+  const int displays =
+      std::min({info.displays, static_cast<int>(numbers.size()), static_cast<int>(exercise.numbers.size())});
+  for (int k = 0; k < displays; ++k) {
     FixedNumber* display = numbers[k];
     if (!display) continue;
     display->number = exercise.numbers[k];
@@ -242,7 +244,9 @@ void LetterGameManager::GenerateLevel(NumberGameType type) {
   }
   letterSlotsManager->Initialise(true);
   const auto& slots = letterSlotsManager->slots;
-  for (int k = 0; k < info.slots && k < static_cast<int>(slots.size()); ++k) {
+  const int values =
+      std::min({info.slots, static_cast<int>(slots.size()), static_cast<int>(exercise.values.size())});
+  for (int k = 0; k < values; ++k) {
     if (slots[k]) slots[k]->NumberValue = exercise.values[k];
   }
 }

@@ -43,7 +43,8 @@ bool RowFull(const penny::LetterGameManager& page) {
 template <class Aid>
 int Glowing(engine::Runtime& runtime) {
   int n = 0;
-  for (const Aid* aid : runtime.FindObjectsOfType<Aid>()) n += aid->isActiveAndEnabled() && aid->allowBorrow && !aid->borrowed;
+  for (const Aid* aid : runtime.FindObjectsOfType<Aid>())
+    n += aid->isActiveAndEnabled() && aid->allowBorrow && !aid->borrowed;
   return n;
 }
 

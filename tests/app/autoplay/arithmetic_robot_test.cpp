@@ -46,7 +46,9 @@ class LevelRun {
 
   bool loaded() const { return loaded_; }
   engine::HeadlessRunner& runner() { return runner_; }
-  penny::LetterGameManager* page() { return runner_.runtime().FindFirstObjectOfType<penny::LetterGameManager>(); }
+  penny::LetterGameManager* page() {
+    return runner_.runtime().FindFirstObjectOfType<penny::LetterGameManager>();
+  }
 
   // Until `frames` have run or `exercises` rows have been filled (and a few frames more).
   void Play(int frames, int exercises, Autoplay* robot, const std::vector<ScriptedTouch>& replay) {

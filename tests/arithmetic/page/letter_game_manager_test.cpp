@@ -121,7 +121,8 @@ class Page {
         o->AddComponent<engine::BoxCollider2D>()->size = {1.0f, 1.0f};
         auto* tile = o->AddComponent<DraggableLetter>();
         tile->NumberValue = code;
-        Object("Sign", o)->AddComponent<engine::SpriteRenderer>()->sprite = Picture("sign " + std::to_string(code));
+        Object("Sign", o)->AddComponent<engine::SpriteRenderer>()->sprite =
+            Picture("sign " + std::to_string(code));
       }
     } else {
       manager->GenerateCopy = true;
@@ -166,7 +167,8 @@ class Page {
   }
   int Plays(const std::string& clip) {
     int n = 0;
-    for (const auto& play : rt().Service<engine::Audio>().recorder().plays()) n += play.clip == clip;
+    for (const auto& play : rt().Service<engine::Audio>().recorder().plays())
+      n += play.request.clip && play.request.clip->name() == clip;
     return n;
   }
 
@@ -220,21 +222,21 @@ TEST(LetterGameManagerPage, OnlyTheRightTileFillsTheSlotAndAFullRowCelebratesUnt
   p.runner.Step(20);  // the idle pop is over
 
   p.row->OnDrop(p.Slot(0), p.TrayTile(5), false);
+  p.runner.Step(20);
   EXPECT_EQ(p.Slot(0)->Status(), LetterBorderStatus::Error);
   EXPECT_EQ(p.Plays("cheering"), 0);
-  p.runner.Step(20);
   p.row->OnDrop(p.Slot(0), p.TrayTile(4), false);
-  EXPECT_EQ(p.Slot(0)->Status(), LetterBorderStatus::Correct);
   // The slot shows its value, the tray is locked and the page celebrates.
   EXPECT_EQ(p.Slot(0)->SpritesParent->transform()->childCount(), 1);
   EXPECT_FALSE(p.tray->canDrag);
   EXPECT_FALSE(p.fireWorks->Stopped);
-  p.runner.Step(5);
+  p.runner.Step(20);
+  EXPECT_EQ(p.Slot(0)->Status(), LetterBorderStatus::Correct);
   EXPECT_EQ(p.Plays("cheering"), 1);
 
   page->GoNext();
   EXPECT_TRUE(p.fireWorks->Stopped);
-  p.runner.Step(2);
+  p.runner.Step(20);
   EXPECT_TRUE(p.tray->canDrag) << "the tray is rebuilt for the next exercise";
   EXPECT_EQ(p.Slot(0)->Status(), LetterBorderStatus::Idle);
 }
@@ -271,9 +273,10 @@ TEST(LetterGameManagerPage, ASignTileAnswersAComparisonAndTheSlotShowsIts) {
   ASSERT_EQ(p.Slot(0)->NumberValue, 2);  // 9 > 2
   p.runner.Step(20);
   p.row->OnDrop(p.Slot(0), p.SignTile(1), false);
-  EXPECT_EQ(p.Slot(0)->Status(), LetterBorderStatus::Error);
   p.runner.Step(20);
+  EXPECT_EQ(p.Slot(0)->Status(), LetterBorderStatus::Error);
   p.row->OnDrop(p.Slot(0), p.SignTile(2), false);
+  p.runner.Step(20);
   EXPECT_EQ(p.Slot(0)->Status(), LetterBorderStatus::Correct);
   ASSERT_NE(p.Slot(0)->GetSprite(), nullptr);
   EXPECT_EQ(p.Slot(0)->GetSprite()->name, "sign 2");
@@ -286,7 +289,8 @@ TEST(LetterGameManagerPage, LevelsWithoutAListDrawAfreshAndLeaveNoList) {
   std::set<std::vector<int>> seen;
   for (int i = 0; i < 20; ++i) {
     p.page->GoNext();
-    const std::vector<int> shown(p.Shown().begin(), p.Shown().begin() + 3);
+    const std::vector<int> all = p.Shown();
+    const std::vector<int> shown(all.begin(), all.begin() + 3);
     EXPECT_LE(shown[0], shown[1]);
     EXPECT_LE(shown[1], shown[2]);
     EXPECT_EQ(p.Slot(0)->NumberValue, ComparisonCode(shown[2], shown[0] + shown[1]));

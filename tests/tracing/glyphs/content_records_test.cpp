@@ -182,20 +182,33 @@ TEST_F(Content, VoiceLinesAreAllUsed) {
   std::set<std::string> referenced;
   for (const json& e : Letters()) referenced.insert({Text(e, "audioClip"), Text(e, "audioClip2")});
   for (const json& e : Words()) referenced.insert(Text(e, "sound"));
+  // The arithmetic pages read their exercises with the lines their shared base scene lists.
+  std::string error;
+  const json math = Load("scenes/MathBase.json", error);
+  ASSERT_TRUE(error.empty()) << error;
+  for (const json& object : math.at("objects"))
+    for (const json& component : object.value("components", json::array()))
+      for (const json& clip : component.value("VoiceLines", json::array())) {
+        const std::string path = clip.get<std::string>();
+        referenced.insert(path.substr(path.rfind('/') + 1, path.size() - path.rfind('/') - 5));
+      }
   std::set<std::string> numbers;
   int praise = 0;
   for (const json& line : Lines()) {
     const std::string id = Text(line, "id");
-    if (id.starts_with("number_")) {
-      numbers.insert(id);
-    } else if (id.starts_with("praise_")) {
+    if (id.starts_with("number_")) numbers.insert(id);
+    if (id.starts_with("praise_")) {
       ++praise;
     } else {
-      EXPECT_TRUE(referenced.contains(id)) << "line " << id << " is not used by any record";
+      EXPECT_TRUE(referenced.contains(id) || (id.starts_with("number_") && std::stoi(id.substr(7)) < 10))
+          << "line " << id << " is not used by any record or page";
     }
   }
-  for (int n = 0; n <= 9; ++n) EXPECT_TRUE(numbers.contains("number_" + std::to_string(n))) << "number " << n;
-  EXPECT_EQ(numbers.size(), 10u) << "numbers beyond 0-9";
+  // Every number said up to 999 is made of these: 0 to 19 and the tens.
+  std::set<std::string> expected;
+  for (int n = 0; n < 20; ++n) expected.insert("number_" + std::to_string(n));
+  for (int n = 20; n < 100; n += 10) expected.insert("number_" + std::to_string(n));
+  EXPECT_EQ(numbers, expected);
   EXPECT_GE(praise, 1);
 }
 
