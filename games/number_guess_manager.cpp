@@ -23,6 +23,8 @@ namespace penny {
 void NumberGuessManager::Fields(engine::Schema& schema) {
   INextPrevious::Fields(schema);
   schema.Field("spiteParentTransform", &NumberGuessManager::spiteParentTransform)
+      .Field("PicturesDistance", &NumberGuessManager::PicturesDistance)
+      .Field("PicturesScale", &NumberGuessManager::PicturesScale)
       .Method("GoNext", &NumberGuessManager::GoNext)
       .Method("GoPrevious", &NumberGuessManager::GoPrevious)
       .Method("GenerateGame", &NumberGuessManager::GenerateGame);
@@ -112,7 +114,7 @@ void NumberGuessManager::GenerateGame() {
     const int picture = engine::Random::Range(0, static_cast<int>(spritesList->sprites.size()));
     // The pattern has nothing for 0: the parent is emptied and stays so.
     numberSpriteGenerator->GenerateSprites(number, spritesList->sprites[picture], spiteParentTransform.get(),
-                                           kPictureDistance, false, kPictureScale, kTimeToSprout);
+                                           PicturesDistance, false, PicturesScale, kTimeToSprout);
   }
 
   std::vector<int> others;

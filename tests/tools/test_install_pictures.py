@@ -64,9 +64,12 @@ class InstallPicturesTest(unittest.TestCase):
         wanted = [("1f34e", "alphabet.json: a"), ("1f431", "words.json: cat")]
         done = self.install(wanted)
         self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(sorted(os.listdir(self.out)), ["1f34e.svg", "1f431.svg"])
+        self.assertEqual(sorted(os.listdir(self.out)), ["1f34e.svg", "1f431.svg", "manifest.json"])
         with open(os.path.join(self.out, "1f431.svg")) as f:
             self.assertEqual(f.read(), SVG)
+        # Rasterised sharp enough for pictures three units across.
+        with open(os.path.join(self.out, "manifest.json")) as f:
+            self.assertEqual(json.load(f), {"1f34e.svg": {"rasterScale": 8}, "1f431.svg": {"rasterScale": 8}})
         self.assertEqual(len(self.npm_calls()), 1)
         self.assertIn("@twemoji/svg@15.0.0", self.npm_calls()[0])
         done = self.install(wanted)

@@ -80,6 +80,22 @@ def copy_pictures(pictures, source_dir, out_dir, version):
         os.replace(target + ".tmp", target)
     if problems:
         raise PictureError("\n".join(problems))
+    write_manifest([picture for picture, _ in pictures], out_dir)
+
+
+# Emoji are 36 pixels square; the pages show them up to three units across, so they are rasterised
+# at the most texels the engine allows to stay sharp on a large screen.
+RASTER_SCALE = 8
+
+
+def write_manifest(pictures, out_dir):
+    """The manifest.json the engine reads beside the pictures."""
+    manifest = {f"{picture}.svg": {"rasterScale": RASTER_SCALE} for picture in sorted(set(pictures))}
+    target = os.path.join(out_dir, "manifest.json")
+    with open(target + ".tmp", "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=1, sort_keys=True)
+        f.write("\n")
+    os.replace(target + ".tmp", target)
 
 
 def main():
