@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/schema.h"
+#include "games/slot_looks.h"
 #include "games/guess_cards.h"
 #include "records/digits.h"
 #include "shell/sound/fire_works.h"
@@ -143,7 +144,7 @@ void NumberGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot(LetterSlot
     GameFinished = true;
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Good);
     OnGameComplete();
-    letterSlot->PopToCorect();
+    PopToCorrectNow(*letterSlot);
   } else {
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Bad);
     letterSlot->PopToError();
