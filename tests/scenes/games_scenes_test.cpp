@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "arithmetic/register_components.h"
 #include "arithmetic/answer/draggable_letter.h"
 #include "arithmetic/answer/draggable_letters_manager.h"
 #include "arithmetic/answer/letter_slot.h"
 #include "arithmetic/answer/letter_slots_manager.h"
 #include "arithmetic/answer/word_guess_letter_slot_manager.h"
+#include "arithmetic/register_components.h"
 #include "engine/camera/camera.h"
-#include "engine/scene/component_registry.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component_registry.h"
 #include "games/english_words_compose_manager.h"
-#include "games/register_components.h"
 #include "games/letter_guess_manager.h"
 #include "games/number_guess_manager.h"
+#include "games/register_components.h"
 #include "games/word_compose.h"
 #include "games/word_guess_manager.h"
 #include "games/word_pictures.h"
@@ -150,12 +150,17 @@ std::optional<bool> ShownInCapitals(engine::Runtime& runtime) {
   std::string name;
   if (auto* page = runtime.FindFirstObjectOfType<WordGuessManager>()) {
     if (!page->CompleteWordParent || page->CompleteWordParent->childCount() == 0) return std::nullopt;
-    const auto* letter = page->CompleteWordParent->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
+    const auto* letter = page->CompleteWordParent->GetChild(0)
+                             ->GetChild(0)
+                             ->gameObject()
+                             ->GetComponent<engine::SpriteRenderer>();
     name = letter && letter->sprite ? letter->sprite->name : "";
   } else {
     const DraggableLettersManager* tiles = nullptr;
-    if (auto* list = runtime.FindFirstObjectOfType<EnglishWordsComposeManager>()) tiles = list->draggableLettersManager.get();
-    if (auto* own = runtime.FindFirstObjectOfType<WordComposeManager>()) tiles = own->draggableLettersManager.get();
+    if (auto* list = runtime.FindFirstObjectOfType<EnglishWordsComposeManager>())
+      tiles = list->draggableLettersManager.get();
+    if (auto* own = runtime.FindFirstObjectOfType<WordComposeManager>())
+      tiles = own->draggableLettersManager.get();
     if (!tiles || tiles->childs.empty() || !tiles->childs.front()->GetSprite()) return std::nullopt;
     name = tiles->childs.front()->GetSprite()->name;
   }
@@ -215,10 +220,12 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
   const Box view = View();
   std::vector<Box> keepClear;
   for (const char* name : {"Home", "Replay", "Previous", "Next"})
-    keepClear.push_back(BoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
+    keepClear.push_back(
+        BoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
   const Box mascot = Union(shell.runner.Find("PennySpot"));
   EXPECT_TRUE(Inside(mascot, view)) << where;
-  for (const Box& button : keepClear) EXPECT_FALSE(Overlap(mascot, button)) << where << ": mascot under a button";
+  for (const Box& button : keepClear)
+    EXPECT_FALSE(Overlap(mascot, button)) << where << ": mascot under a button";
   keepClear.push_back(mascot);
 
   std::vector<std::pair<std::string, Box>> things;
@@ -226,7 +233,8 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
     if (!c || !c->gameObject()->activeInHierarchy()) return;
     if (auto* collider = c->GetComponent<engine::Collider2D>()) {
       const Box b = BoxOf(collider->bounds());
-      EXPECT_GE(std::min(b.max.x - b.min.x, b.max.y - b.min.y), 0.8f) << where << ": " << what << " too small";
+      EXPECT_GE(std::min(b.max.x - b.min.x, b.max.y - b.min.y), 0.8f)
+          << where << ": " << what << " too small";
     }
     if (auto* r = c->GetComponent<engine::SpriteRenderer>()) things.emplace_back(what, BoxOf(r->bounds()));
   };
@@ -241,11 +249,13 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
       for (const auto& tile : tiles->childs) add("tile " + tile->gameObject()->name, tile.get());
     for (const auto& [what, box] : things) {
       ASSERT_TRUE(Inside(box, view)) << where << ": " << what << " leaves the screen";
-      for (const Box& other : keepClear) ASSERT_FALSE(Overlap(box, other)) << where << ": " << what << " runs under a button or the mascot";
+      for (const Box& other : keepClear)
+        ASSERT_FALSE(Overlap(box, other)) << where << ": " << what << " runs under a button or the mascot";
     }
     for (std::size_t i = 0; i < things.size(); ++i)
       for (std::size_t j = i + 1; j < things.size(); ++j)
-        ASSERT_FALSE(Overlap(things[i].second, things[j].second)) << where << ": " << things[i].first << " on " << things[j].first;
+        ASSERT_FALSE(Overlap(things[i].second, things[j].second))
+            << where << ": " << things[i].first << " on " << things[j].first;
   };
   // Each exercise in turn (every word of the compose pages: the row follows its length).
   INextPrevious* page = runtime.FindFirstObjectOfType<INextPrevious>();
@@ -257,13 +267,14 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GamesOnScreen,
-                         ::testing::Values(ScreenCase{"LetterGuess", {1920, 1080}}, ScreenCase{"LetterGuess", {1024, 768}},
-                                           ScreenCase{"WordGuess", {1920, 1080}}, ScreenCase{"WordGuess", {1024, 768}},
-                                           ScreenCase{"NumberGuess", {1920, 1080}}, ScreenCase{"NumberGuess", {1024, 768}},
-                                           ScreenCase{"WordCompose", {1920, 1080}}, ScreenCase{"WordCompose", {1024, 768}},
-                                           ScreenCase{"WordListCompose", {1920, 1080}},
-                                           ScreenCase{"WordListCompose", {1024, 768}}));
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GamesOnScreen,
+    ::testing::Values(ScreenCase{"LetterGuess", {1920, 1080}}, ScreenCase{"LetterGuess", {1024, 768}},
+                      ScreenCase{"WordGuess", {1920, 1080}}, ScreenCase{"WordGuess", {1024, 768}},
+                      ScreenCase{"NumberGuess", {1920, 1080}}, ScreenCase{"NumberGuess", {1024, 768}},
+                      ScreenCase{"WordCompose", {1920, 1080}}, ScreenCase{"WordCompose", {1024, 768}},
+                      ScreenCase{"WordListCompose", {1920, 1080}},
+                      ScreenCase{"WordListCompose", {1024, 768}}));
 
 TEST_F(GamesScenes, TheComposePageHasItsOwnWordsWithRepeatedLettersAndEnoughWrongOnes) {
   GamesScene shell;
