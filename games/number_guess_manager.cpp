@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/schema.h"
 #include "games/guess_cards.h"
+#include "games/slot_looks.h"
 #include "records/digits.h"
 #include "shell/sound/fire_works.h"
 #include "shell/sound/sound_effects.h"
@@ -23,6 +24,8 @@ namespace penny {
 void NumberGuessManager::Fields(engine::Schema& schema) {
   INextPrevious::Fields(schema);
   schema.Field("spiteParentTransform", &NumberGuessManager::spiteParentTransform)
+      .Field("PicturesDistance", &NumberGuessManager::PicturesDistance)
+      .Field("PicturesScale", &NumberGuessManager::PicturesScale)
       .Method("GoNext", &NumberGuessManager::GoNext)
       .Method("GoPrevious", &NumberGuessManager::GoPrevious)
       .Method("GenerateGame", &NumberGuessManager::GenerateGame);
@@ -112,7 +115,7 @@ void NumberGuessManager::GenerateGame() {
     const int picture = engine::Random::Range(0, static_cast<int>(spritesList->sprites.size()));
     // The pattern has nothing for 0: the parent is emptied and stays so.
     numberSpriteGenerator->GenerateSprites(number, spritesList->sprites[picture], spiteParentTransform.get(),
-                                           kPictureDistance, false, kPictureScale, kTimeToSprout);
+                                           PicturesDistance, false, PicturesScale, kTimeToSprout);
   }
 
   std::vector<int> others;
@@ -141,7 +144,7 @@ void NumberGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot(LetterSlot
     GameFinished = true;
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Good);
     OnGameComplete();
-    letterSlot->PopToCorect();
+    PopToCorrectNow(*letterSlot);
   } else {
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Bad);
     letterSlot->PopToError();

@@ -28,8 +28,6 @@ class WordGuessLetterSlotManager;
 class NumberGuessManager : public INextPrevious {
  public:
   static constexpr int kNumbers = 10;
-  static constexpr float kPictureDistance = 1.0f;
-  static constexpr float kPictureScale = 1.0f;
   static constexpr float kTimeToSprout = 0.4f;
   static constexpr float kCheerDelay = 0.1f;
   static constexpr float kFireWorksTime = 10.0f;
@@ -50,6 +48,11 @@ class NumberGuessManager : public INextPrevious {
   std::vector<int> numbers;
   int number = 0;
   int gameIndex = 0;
+  // The counted pictures' pattern size and their scale. The dot pattern of 9 puts pictures 0.47
+  // of its size apart, so at size 1 a picture must stay under half a unit across: a scene that
+  // wants pictures a child counts at a glance sets both larger.
+  float PicturesDistance = 1.0f;
+  float PicturesScale = 1.0f;
 
   static void Fields(engine::Schema& schema);
 

@@ -14,6 +14,7 @@ namespace penny {
 namespace {
 
 constexpr const char* kFolder = "words/";
+constexpr const char* kLettersFolder = "letters/";
 
 // The texel rectangle of a sprite in its texture.
 struct TexelRect {
@@ -39,7 +40,6 @@ void AddWordSpriteSource(engine::Runtime& runtime) {
       glyphs.push_back(glyph);
     }
     const engine::Sprite& first = *glyphs.front();
-    float logicalWidth = 0.0f;
     int texelWidth = 0;
     int texelHeight = 0;
     for (const auto& glyph : glyphs) {
@@ -47,7 +47,6 @@ void AddWordSpriteSource(engine::Runtime& runtime) {
       if (glyph->texelsPerPixel != first.texelsPerPixel || glyph->pixelsPerUnit != first.pixelsPerUnit ||
           glyph->rect.w != first.rect.w || glyph->pivot.y != first.pivot.y)
         return nullptr;
-      logicalWidth += glyph->rect.z;
       texelWidth += TexelsOf(*glyph).w;
       texelHeight = std::max(texelHeight, TexelsOf(*glyph).h);
     }
@@ -65,11 +64,19 @@ void AddWordSpriteSource(engine::Runtime& runtime) {
         });
     sprite->rect = glm::vec4(0.0f, 0.0f, static_cast<float>(texelWidth) / first.texelsPerPixel,
                              static_cast<float>(texelHeight) / first.texelsPerPixel);
-    (void)logicalWidth;
     sprite->pivot = glm::vec2(sprite->rect.z / 2.0f, first.pivot.y);
     sprite->pixelsPerUnit = first.pixelsPerUnit;
     sprite->texelsPerPixel = first.texelsPerPixel;
     sprite->name = kFolder + word;
+    return sprite;
+  });
+  assets.AddSource(kLettersFolder, [&assets](const std::string& rest) -> std::shared_ptr<engine::Sprite> {
+    if (rest.size() != 1) return nullptr;
+    const std::shared_ptr<engine::Sprite> glyph = assets.Get(std::string("glyphs/tile/fill/") + rest);
+    if (!glyph || !glyph->texture || glyph->rect.w <= 0.0f) return nullptr;
+    auto sprite = std::make_shared<engine::Sprite>(*glyph);
+    sprite->pixelsPerUnit = glyph->rect.w / kLetterSize;
+    sprite->name = kLettersFolder + rest;
     return sprite;
   });
 }

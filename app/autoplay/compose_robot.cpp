@@ -79,8 +79,8 @@ void ComposeRobot::Play(engine::Runtime& runtime, Hand& hand) {
 
 void ComposeRobot::Drag(engine::Runtime& runtime, Hand& hand, const ComposeView& view) {
   const penny::LetterSlot* slot = CurrentSlot(*view.row);
-  // The slot takes a tile once it has popped to current.
-  if (!slot || !slot->CanAcceptDrop()) return;
+  // The slot takes a tile once it has popped to current, and a child looks at a wrong one's flash.
+  if (!slot || !slot->CanAcceptDrop() || slot->StatusPending()) return;
   if (slot->Index != word_.slot) {
     word_.slot = slot->Index;
     word_.wrongTried = false;

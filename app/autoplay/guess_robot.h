@@ -34,7 +34,7 @@ struct GuessView {
 // when it does not).
 class GuessRobot : public GameRobot {
  public:
-  static constexpr int kLookFrames = 12;              // at the new cards before the first press
+  static constexpr int kLookFrames = 20;              // at the new cards, popping up, before the first press
   static constexpr int kAfterWrongFrames = 20;        // after a wrong card's flash
   static constexpr int kPressPatienceFrames = 45;     // for a press to show an effect
   static constexpr int kAdvancePatienceFrames = 240;  // for the page to move on by itself

@@ -150,6 +150,25 @@ TEST_F(LetterGuessTest, OnlyTheVerySpriteIsRightNotALookalike) {
   EXPECT_EQ(right->Status(), LetterBorderStatus::Correct);
 }
 
+TEST_F(LetterGuessTest, TheRightCardShowsRightEvenDuringTheWrongOnesFlash) {
+  Build(6, 4);
+  // Pressed the moment the cards come up, while they still pop to current.
+  page->GenerateGame();
+  LetterSlot* right = RightCard();
+  Press(right);
+  Wait(0.7f);
+  EXPECT_EQ(right->Status(), LetterBorderStatus::Correct);
+  // And straight after a wrong card, on the next letter.
+  page->GoNext();
+  Wait(0.6f);
+  LetterSlot* wrong = WrongCard();
+  Press(wrong);
+  right = RightCard();
+  Press(right);
+  Wait(0.7f);
+  EXPECT_EQ(right->Status(), LetterBorderStatus::Correct);
+}
+
 TEST_F(LetterGuessTest, PressesAreIgnoredOnceFinished) {
   Build(6, 4);
   const int index = page->letterGuessIndex;

@@ -169,6 +169,20 @@ TEST_F(WordComposeTest, AWrongTileGoesBackARightOneFillsTheSlotWithItsLetter) {
   EXPECT_EQ(page->letterSlotsManager->slots[0]->GetSprite(), Glyph('C'));
 }
 
+// A slot pops to one status at a time; the letter that fills it must show as right even when it
+// comes while the slot still flashes the wrong one before it.
+TEST_F(WordComposeTest, ARightTileStraightAfterAWrongOneStillShowsTheSlotRight) {
+  Build({{"CAT", "XYZWV"}}, 5, 8);
+  LetterSlot* first = CurrentSlot();
+  page->letterSlotsManager->OnDrop(first, TilesShowing('X').front(), false);
+  Wait(0.1f);
+  page->letterSlotsManager->OnDrop(first, TilesShowing('C').front(), false);
+  Wait(0.7f);
+  EXPECT_EQ(first->Status(), LetterBorderStatus::Correct);
+  EXPECT_EQ(first->GetSprite(), Glyph('C'));
+  EXPECT_EQ(page->letterSlotsManager->current_index, 1);
+}
+
 class WordComposeSimilar : public WordComposeTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(WordComposeSimilar, EitherOfTwoEqualLettersFillsEitherPlaceOnlyWhenAsked) {
