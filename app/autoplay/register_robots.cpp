@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/autoplay/drawing_robot.h"
 #include "app/autoplay/letter_tracer_robot.h"
 #include "app/autoplay/menu_robot.h"
 #include "app/autoplay/word_tracer_robot.h"
@@ -15,6 +16,7 @@ RobotRegistry AllRobots() {
              [](const RobotSetup&) { return std::make_unique<LetterTracerRobot>(); });
   robots.Add(WordTracerRobot::Scenes(),
              [](const RobotSetup&) { return std::make_unique<WordTracerRobot>(); });
+  robots.Add(DrawingRobot::Scenes(), [](const RobotSetup&) { return std::make_unique<DrawingRobot>(); });
   return robots;
 }
 
