@@ -3,7 +3,10 @@
 // The budget is 33 ms a frame at 30 frames a second.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "app/register_components.h"
 #include "drawing/drawing_file.h"
@@ -61,5 +64,29 @@ void BM_DrawingPageStrokeFrame(benchmark::State& state) {
   penny::DrawingFile::ForgetMemory();
 }
 BENCHMARK(BM_DrawingPageStrokeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+namespace {
+
+// What keeping the picture costs the frame it is saved in: a 1024 x 768 drawing to PNG, written,
+// synced and renamed.
+void BM_DrawingSave(benchmark::State& state) {
+  engine::Texture canvas(1024, 768);
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x)
+      canvas.SetPixel(
+          x, y,
+          (x / 40 + y / 30) % 3 ? engine::Color32(255, 255, 255, 255) : engine::Color32(255, 210, 63, 255));
+  char folder[] = "/tmp/pennypen-bench-XXXXXX";
+  if (!::mkdtemp(folder)) {
+    state.SkipWithError("no temp folder");
+    return;
+  }
+  const penny::DrawingFile file(folder);
+  for (auto _ : state) file.Save(canvas);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DrawingSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace

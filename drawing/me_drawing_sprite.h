@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -125,8 +126,10 @@ class MeDrawingSprite : public engine::Component {
   // Takes back the last change; false when there is none left.
   bool Undo();
   std::int32_t UndoCount() const { return history_.Count(); }
-  // Saves now when something changed since the last save.
+  // Saves now when something changed since the last save (after any save under way).
   void SaveNow();
+  // Waits for a save under way on its worker thread, and logs what went wrong with it.
+  void FinishSaving();
   bool unsaved() const { return unsaved_; }
   // The pixel under a world point, as the pen maps it (no clamping).
   glm::ivec2 PixelAt(glm::vec2 world) const;
@@ -141,9 +144,13 @@ class MeDrawingSprite : public engine::Component {
   void Paint(engine::TexelRect rect);  // uploads `rect` and notes it for undo and saving
   void Commit();                       // ends the change in progress as one undo step
   void ClearPixels();
+  void SaveInBackground();
 
   CanvasHistory history_{12};
   std::optional<DrawingFile> file_;
+  // A save to disk under way: encoding and syncing a picture takes several frames' time, so it
+  // runs beside the frames on a copy of the pixels.
+  std::future<std::string> saving_;
   engine::TexelRect stroke_;   // what the change in progress covered
   engine::TexelRect painted_;  // what the brush calls since the last upload covered
   bool unsaved_ = false;
