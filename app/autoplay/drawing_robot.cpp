@@ -102,6 +102,8 @@ void DrawingRobot::Plan() {
        }),
        changed},
       {"pink", tap("Colours/Swatch9"), colour("Colours/Swatch9")},
+      {"large brush", tap("Sizes/Large"),
+       [](engine::Runtime& runtime) { return Canvas(runtime) && Canvas(runtime)->brushSize == 24; }},
       {"two-finger stroke", stroke([](engine::Runtime& r, Hand& h) {
          h.TwoFingerStroke(Line(r, {0.06f, 0.1f}, {0.1f, 0.8f}, 18),
                            Line(r, {0.94f, 0.1f}, {0.9f, 0.8f}, 18));
@@ -133,11 +135,14 @@ void DrawingRobot::Plan() {
        }},
       {"eraser", tap("Tools/Eraser"), mode(penny::MeDrawingSpriteMode::EraseDrawing)},
       {"rub out", stroke([](engine::Runtime& r, Hand& h) {
-         h.Stroke(Line(r, {0.4f, 0.93f}, {0.55f, 0.93f}, 8));
+         h.Stroke(Line(r, {0.02f, 0.45f}, {0.16f, 0.47f}, 8));
        }),
        [](engine::Runtime& runtime) {
-         return PixelUnder(runtime, OnCanvas(runtime, 0.47f, 0.93f)) == penny::MeDrawingSprite::kWhite;
+         // A gap across the left pink stroke.
+         return PixelUnder(runtime, OnCanvas(runtime, 0.08f, 0.45f)) == penny::MeDrawingSprite::kWhite;
        }},
+      {"middle brush", tap("Sizes/Medium"),
+       [](engine::Runtime& runtime) { return Canvas(runtime) && Canvas(runtime)->brushSize == 12; }},
       {"pen", tap("Tools/Pen"), mode(penny::MeDrawingSpriteMode::PenDrawing)},
       {"purple", tap("Colours/Swatch8"), colour("Colours/Swatch8")},
       {"stray stroke", stroke([](engine::Runtime& r, Hand& h) {

@@ -17,8 +17,9 @@ class Runtime;
 namespace app {
 
 // The child on the drawing page: lays a digit and then a letter outline over the canvas, paints
-// a stroke with one finger and strokes with two in other colours, fills the inside of the
-// letter with the bucket, rubs part of a stroke out, paints a stray stroke and takes it back.
+// a stroke with one finger and, with the large brush, strokes with two in other colours, fills the
+// inside of the letter with the bucket, rubs a gap into a stroke, paints a stray stroke and takes
+// it back.
 // Each action is logged ("autoplay: drawing: ...") and counts as completed when the canvas
 // shows its effect. Then it rests.
 class DrawingRobot : public Robot {

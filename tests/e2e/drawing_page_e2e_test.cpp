@@ -47,7 +47,7 @@ TEST(DrawingPageE2e, TheRobotPaintsAndThePictureOutlivesTheApp) {
   ASSERT_TRUE(report.has_value());
   const nlohmann::json& autoplay = report->at("autoplay");
   EXPECT_EQ(autoplay.at("page"), "Drawing");
-  EXPECT_GE(autoplay.at("attempted").get<int>(), 15);
+  EXPECT_GE(autoplay.at("attempted").get<int>(), 17);
   EXPECT_EQ(autoplay.at("completed"), autoplay.at("attempted"));
 
   // Strokes in blue and pink, a yellow fill that stayed inside the letter, and the purple stroke

@@ -31,7 +31,7 @@ TEST(DrawingRobot, ReportsEachActionAndEachShowsOnTheCanvas) {
   }
   ASSERT_TRUE(robot.Summary().has_value());
   EXPECT_EQ(robot.Summary()->page, "Drawing");
-  EXPECT_GE(robot.Summary()->attempted, 15);
+  EXPECT_GE(robot.Summary()->attempted, 17);
   EXPECT_EQ(robot.Summary()->completed, robot.Summary()->attempted);
   std::vector<std::string> reported;
   for (const std::string& line : runner.platform().logLines())
