@@ -130,8 +130,9 @@ void MeDrawingSprite::Update() {
   }
   if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
     FinishSaving();
-  if (unsaved_ && !fingerDown_ && !saving_.valid() && engine::Time::time() - lastChange_ >= saveDelay)
-    SaveInBackground();
+  // A few seconds after the first change not yet saved, finger down or not: a save costs the
+  // frame only a copy of the pixels.
+  if (unsaved_ && !saving_.valid() && engine::Time::time() - unsavedSince_ >= saveDelay) SaveInBackground();
 }
 
 void MeDrawingSprite::OnDestroy() { SaveNow(); }
@@ -188,8 +189,12 @@ void MeDrawingSprite::Paint(engine::TexelRect rect) {
   if (rect.empty()) return;
   texture->Apply(rect);
   stroke_ = stroke_.United(rect);
+  NoteChange();
+}
+
+void MeDrawingSprite::NoteChange() {
+  if (!unsaved_) unsavedSince_ = engine::Time::time();
   unsaved_ = true;
-  lastChange_ = engine::Time::time();
 }
 
 void MeDrawingSprite::Commit() {
@@ -313,8 +318,7 @@ bool MeDrawingSprite::Undo() {
   const engine::TexelRect rect = history_.Undo(*texture);
   if (rect.empty()) return false;
   texture->Apply(rect);
-  unsaved_ = true;
-  lastChange_ = engine::Time::time();
+  NoteChange();
   return true;
 }
 

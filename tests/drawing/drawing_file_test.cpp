@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/drawing/drawing_fixture.h"
@@ -100,7 +101,7 @@ TEST_F(DrawingFileTest, TheCanvasKeepsItsPictureAcrossVisits) {
   canvas->brushSize = 2;
   Stroke({{10, 10}, {40, 20}});
   const std::vector<Color32> drawn = Pixels();
-  // Saved a little after the finger lifts, beside the frames.
+  // Saved a few seconds after the first change, beside the frames.
   EXPECT_TRUE(canvas->unsaved());
   runner.Step(static_cast<int>(canvas->saveDelay * 30) - 5);
   EXPECT_TRUE(canvas->unsaved());
@@ -118,6 +119,22 @@ TEST_F(DrawingFileTest, TheCanvasKeepsItsPictureAcrossVisits) {
   MakeCanvas();
   EXPECT_EQ(Pixels(), more);
   EXPECT_NE(Pixels(), drawn);
+}
+
+TEST_F(DrawingFileTest, ALongStrokeIsSavedWhileTheFingerIsStillDown) {
+  runner.platform().SetDataDir(folder.path());
+  MakeCanvas();
+  canvas->brushSize = 1;
+  runner.TouchDownAt(World(2, 2));
+  runner.Step();
+  for (int frame = 0; frame < static_cast<int>(canvas->saveDelay * 30) + 5; ++frame) {
+    runner.TouchMoveAt(World(2 + frame % 60, 2 + frame / 60));
+    runner.Step();
+  }
+  canvas->FinishSaving();
+  Texture kept(kWidth, kHeight);
+  ASSERT_TRUE(DrawingFile(folder.path()).Load(kept));
+  EXPECT_GT(std::count(kept.pixels().begin(), kept.pixels().end(), kRed), 100);
 }
 
 TEST_F(DrawingFileTest, WithoutADataFolderThePictureLastsThePageVisitsOfTheRun) {
