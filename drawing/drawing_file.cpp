@@ -52,14 +52,21 @@ DrawingFile::DrawingFile(std::string dataDir)
 void DrawingFile::ForgetMemory() { Memory() = Kept{}; }
 
 std::string DrawingFile::EncodePng(const engine::Texture& texture, std::string& error) {
-  const int w = texture.width(), h = texture.height();
+  return EncodePng(texture.width(), texture.height(), texture.pixels(), error);
+}
+
+std::string DrawingFile::EncodePng(int w, int h, const std::vector<engine::Color32>& pixels,
+                                   std::string& error) {
+  if (w < 1 || h < 1 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+    error = "no picture to encode";
+    return {};
+  }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = SDL_GetError();
     return {};
   }
   // Ours is the bottom row first, a PNG's the top.
-  const std::vector<engine::Color32>& pixels = texture.pixels();
   for (int y = 0; y < h; ++y)
     std::memcpy(static_cast<Uint8*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
                 pixels.data() + static_cast<std::size_t>(h - 1 - y) * w, static_cast<std::size_t>(w) * 4);
@@ -97,8 +104,9 @@ bool DrawingFile::Load(engine::Texture& canvas) const {
   std::ifstream in(path_, std::ios::binary);
   if (!in) {
     std::error_code ec;
-    if (std::filesystem::exists(path_, ec))
-      engine::Log("Drawing " + path_ + ": cannot be read; starting with a white canvas");
+    engine::Log("Drawing " + path_ +
+                (std::filesystem::exists(path_, ec) ? ": cannot be read" : ": none kept yet") +
+                "; starting with a white canvas");
     return false;
   }
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -118,14 +126,20 @@ bool DrawingFile::Load(engine::Texture& canvas) const {
   return true;
 }
 
+std::string DrawingFile::WriteFile(const std::string& path, int width, int height,
+                                   const std::vector<engine::Color32>& pixels) {
+  std::string error;
+  const std::string png = EncodePng(width, height, pixels, error);
+  if (!png.empty()) error = engine::WriteFileAtomically(path, png);
+  return error;
+}
+
 bool DrawingFile::Save(const engine::Texture& canvas) const {
   if (path_.empty()) {
     Memory() = Kept{canvas.width(), canvas.height(), canvas.pixels()};
     return true;
   }
-  std::string error;
-  const std::string png = EncodePng(canvas, error);
-  if (!png.empty()) error = engine::WriteFileAtomically(path_, png);
+  const std::string error = WriteFile(path_, canvas.width(), canvas.height(), canvas.pixels());
   if (!error.empty()) {
     engine::Log("Drawing " + path_ + ": not saved: " + error);
     return false;

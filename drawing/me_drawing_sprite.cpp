@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -127,14 +128,36 @@ void MeDrawingSprite::Update() {
     default:
       break;
   }
-  if (unsaved_ && !fingerDown_ && engine::Time::time() - lastChange_ >= saveDelay) SaveNow();
+  if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    FinishSaving();
+  // A few seconds after the first change not yet saved, finger down or not: a save costs the
+  // frame only a copy of the pixels.
+  if (unsaved_ && !saving_.valid() && engine::Time::time() - unsavedSince_ >= saveDelay) SaveInBackground();
 }
 
 void MeDrawingSprite::OnDestroy() { SaveNow(); }
 
-void MeDrawingSprite::SaveNow() {
+void MeDrawingSprite::SaveInBackground() {
   if (!unsaved_ || !texture || !file_) return;
-  // A failed write is logged once and tried again after the next change.
+  unsaved_ = false;
+  if (file_->path().empty()) {
+    file_->Save(*texture);
+    return;
+  }
+  saving_ = std::async(std::launch::async, &DrawingFile::WriteFile, file_->path(), texture->width(),
+                       texture->height(), texture->pixels());
+}
+
+void MeDrawingSprite::FinishSaving() {
+  if (!saving_.valid()) return;
+  const std::string error = saving_.get();
+  // A failed write is tried again after the next change.
+  if (!error.empty() && file_) engine::Log("Drawing " + file_->path() + ": not saved: " + error);
+}
+
+void MeDrawingSprite::SaveNow() {
+  FinishSaving();
+  if (!unsaved_ || !texture || !file_) return;
   file_->Save(*texture);
   unsaved_ = false;
 }
@@ -166,8 +189,12 @@ void MeDrawingSprite::Paint(engine::TexelRect rect) {
   if (rect.empty()) return;
   texture->Apply(rect);
   stroke_ = stroke_.United(rect);
+  NoteChange();
+}
+
+void MeDrawingSprite::NoteChange() {
+  if (!unsaved_) unsavedSince_ = engine::Time::time();
   unsaved_ = true;
-  lastChange_ = engine::Time::time();
 }
 
 void MeDrawingSprite::Commit() {
@@ -291,8 +318,7 @@ bool MeDrawingSprite::Undo() {
   const engine::TexelRect rect = history_.Undo(*texture);
   if (rect.empty()) return false;
   texture->Apply(rect);
-  unsaved_ = true;
-  lastChange_ = engine::Time::time();
+  NoteChange();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,7 +62,7 @@ namespace penny {
 // Beyond painting: every finger draws its own stroke; only the changed rectangle goes to the
 // renderer; the last changes (a stroke from finger down to the last finger up, a fill, a clear)
 // can be taken back with Undo; the picture is kept in the data folder (DrawingFile), loaded when
-// the canvas starts and saved a little after a change and when the page goes; and a fill stops
+// the canvas starts and saved a few seconds after a change and when the page goes; and a fill stops
 // at the outline laid over the canvas (the renderers below `Overlays`).
 class MeDrawingSprite : public engine::Component {
  public:
@@ -83,7 +84,7 @@ class MeDrawingSprite : public engine::Component {
   engine::Ref<engine::Transform> Overlays;
   // Changes that can be taken back.
   int undoSteps = 12;
-  // Seconds after the last change, with no finger on the canvas, before the picture is saved.
+  // Seconds after a change before the picture is saved.
   float saveDelay = 2.0f;
 
   static void Fields(engine::Schema& schema);
@@ -125,8 +126,10 @@ class MeDrawingSprite : public engine::Component {
   // Takes back the last change; false when there is none left.
   bool Undo();
   std::int32_t UndoCount() const { return history_.Count(); }
-  // Saves now when something changed since the last save.
+  // Saves now when something changed since the last save (after any save under way).
   void SaveNow();
+  // Waits for a save under way on its worker thread, and logs what went wrong with it.
+  void FinishSaving();
   bool unsaved() const { return unsaved_; }
   // The pixel under a world point, as the pen maps it (no clamping).
   glm::ivec2 PixelAt(glm::vec2 world) const;
@@ -140,14 +143,19 @@ class MeDrawingSprite : public engine::Component {
   Rect WorldRect() const;
   void Paint(engine::TexelRect rect);  // uploads `rect` and notes it for undo and saving
   void Commit();                       // ends the change in progress as one undo step
+  void NoteChange();                   // the picture differs from the kept one
   void ClearPixels();
+  void SaveInBackground();
 
   CanvasHistory history_{12};
   std::optional<DrawingFile> file_;
+  // A save to disk under way: encoding and syncing a picture takes several frames' time, so it
+  // runs beside the frames on a copy of the pixels.
+  std::future<std::string> saving_;
   engine::TexelRect stroke_;   // what the change in progress covered
   engine::TexelRect painted_;  // what the brush calls since the last upload covered
   bool unsaved_ = false;
-  float lastChange_ = 0.0f;
+  float unsavedSince_ = 0.0f;  // the first change since the last save
   bool fingerDown_ = false;
   std::map<std::int32_t, glm::ivec2> fingers_;  // last painted pixel of each finger on the canvas
   // Overlay walls and what they were made from.

@@ -20,52 +20,62 @@ std::uint32_t Packed(engine::Color32 c) {
 template <bool kWalls>
 engine::TexelRect SpanFill(std::uint32_t* pixels, int width, int height, int startX, int startY,
                            std::uint32_t ref, std::uint32_t fill, const std::uint8_t* walls) {
+  // A seed remembers the run it came from (in the row `dy` back): that run is painted, so the
+  // way back needs looking at only beside it.
   struct Seed {
     int x;
     int y;
+    int dy;
+    int parentLeft;
+    int parentRight;
   };
   // Reused: a fill of a big canvas would otherwise grow a fresh stack every time.
   static thread_local std::vector<Seed> seeds;
   seeds.clear();
-  seeds.push_back({startX, startY});
+  seeds.push_back({startX, startY, 0, 1, 0});
   int minX = startX, maxX = startX, minY = startY, maxY = startY;
   const auto w = static_cast<std::size_t>(width);
+  const auto open = [&](std::size_t i) {
+    if constexpr (kWalls)
+      return pixels[i] == ref && walls[i] == 0;
+    else
+      return pixels[i] == ref;
+  };
+  // One seed for each open run of row y between from and to.
+  const auto scan = [&](int y, int from, int to, int dy, int left, int right) {
+    if (y < 0 || y >= height) return;
+    const std::size_t row = static_cast<std::size_t>(y) * w;
+    int x = from;
+    while (x <= to) {
+      if (!open(row + x)) {
+        ++x;
+        continue;
+      }
+      seeds.push_back({x, y, dy, left, right});
+      while (x <= to && open(row + x)) ++x;
+    }
+  };
   while (!seeds.empty()) {
     const Seed seed = seeds.back();
     seeds.pop_back();
-    const std::size_t rowStart = static_cast<std::size_t>(seed.y) * w;
-    std::uint32_t* row = pixels + rowStart;
-    const std::uint8_t* wallRow = kWalls ? walls + rowStart : nullptr;
-    const auto open = [&](const std::uint32_t* r, const std::uint8_t* wr, int x) {
-      if constexpr (kWalls)
-        return r[x] == ref && wr[x] == 0;
-      else
-        return r[x] == ref;
-    };
-    if (!open(row, wallRow, seed.x)) continue;
+    const std::size_t row = static_cast<std::size_t>(seed.y) * w;
+    if (!open(row + seed.x)) continue;
     int left = seed.x;
-    while (left > 0 && open(row, wallRow, left - 1)) --left;
+    while (left > 0 && open(row + left - 1)) --left;
     int right = seed.x;
-    while (right + 1 < width && open(row, wallRow, right + 1)) ++right;
-    std::fill(row + left, row + right + 1, fill);
+    while (right + 1 < width && open(row + right + 1)) ++right;
+    std::fill(pixels + row + left, pixels + row + right + 1, fill);
     minX = std::min(minX, left);
     maxX = std::max(maxX, right);
     minY = std::min(minY, seed.y);
     maxY = std::max(maxY, seed.y);
-    for (const int y : {seed.y - 1, seed.y + 1}) {
-      if (y < 0 || y >= height) continue;
-      const std::size_t nextStart = static_cast<std::size_t>(y) * w;
-      const std::uint32_t* next = pixels + nextStart;
-      const std::uint8_t* wallNext = kWalls ? walls + nextStart : nullptr;
-      int x = left;
-      while (x <= right) {
-        if (!open(next, wallNext, x)) {
-          ++x;
-          continue;
-        }
-        seeds.push_back({x, y});
-        while (x <= right && open(next, wallNext, x)) ++x;
-      }
+    if (seed.dy == 0) {
+      scan(seed.y - 1, left, right, -1, left, right);
+      scan(seed.y + 1, left, right, 1, left, right);
+    } else {
+      scan(seed.y + seed.dy, left, right, seed.dy, left, right);
+      scan(seed.y - seed.dy, left, seed.parentLeft - 1, -seed.dy, left, right);
+      scan(seed.y - seed.dy, std::max(seed.parentRight + 1, left), right, -seed.dy, left, right);
     }
   }
   return {minX, minY, maxX - minX + 1, maxY - minY + 1};

@@ -1,5 +1,6 @@
 #include "app/autoplay/hand.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <glm/vec3.hpp>
@@ -20,6 +21,24 @@ void Hand::Stroke(const std::vector<glm::vec2>& world) {
   Plan(engine::TouchEvent::Kind::Down, world.front(), Gap());
   for (std::size_t i = 1; i < world.size(); ++i) Plan(engine::TouchEvent::Kind::Move, world[i], 1);
   Plan(engine::TouchEvent::Kind::Up, world.back(), 1);
+  ++presses_;
+}
+
+void Hand::TwoFingerStroke(const std::vector<glm::vec2>& first, const std::vector<glm::vec2>& second) {
+  if (first.empty() || second.empty()) return;
+  const int other = kFinger + 1;
+  Plan(engine::TouchEvent::Kind::Down, first.front(), Gap());
+  Plan(engine::TouchEvent::Kind::Down, second.front(), 0, other);
+  const std::size_t steps = std::max(first.size(), second.size());
+  const auto at = [](const std::vector<glm::vec2>& points, std::size_t i) {
+    return points[std::min(i, points.size() - 1)];
+  };
+  for (std::size_t i = 1; i < steps; ++i) {
+    Plan(engine::TouchEvent::Kind::Move, at(first, i), 1);
+    Plan(engine::TouchEvent::Kind::Move, at(second, i), 0, other);
+  }
+  Plan(engine::TouchEvent::Kind::Up, first.back(), 1);
+  Plan(engine::TouchEvent::Kind::Up, second.back(), 0, other);
   ++presses_;
 }
 
@@ -48,7 +67,7 @@ void Hand::SendOne(int frame, const Step& step, engine::Input& input) {
     return;
   }
   const glm::vec3 screen = camera->WorldToScreenPoint(glm::vec3(step.world, 0.0f));
-  const engine::TouchEvent event{step.kind, kFinger, glm::vec2(screen)};
+  const engine::TouchEvent event{step.kind, step.finger, glm::vec2(screen)};
   input.Enqueue(event);
   played_.push_back({frame, event});
 }

@@ -24,6 +24,9 @@ class Hand {
   // Down at the first point (as for Tap), one move a frame through the others, up a frame after
   // the last.
   void Stroke(const std::vector<glm::vec2>& world);
+  // Two fingers down together, moving in step (point by point, the shorter one resting at its
+  // end) and up together.
+  void TwoFingerStroke(const std::vector<glm::vec2>& first, const std::vector<glm::vec2>& second);
 
   // A gesture is still under way; a robot waits for it before it plans the next one.
   bool busy() const { return !planned_.empty(); }
@@ -40,13 +43,14 @@ class Hand {
     engine::TouchEvent::Kind kind;
     glm::vec2 world;
     int afterFrames;  // after the step before it
+    int finger = kFinger;
   };
 
   // A lift and the next press in one frame would read as a slide of the same finger.
   int Gap() const { return planned_.empty() ? 0 : 1; }
 
-  void Plan(engine::TouchEvent::Kind kind, glm::vec2 world, int afterFrames) {
-    planned_.push_back({kind, world, afterFrames});
+  void Plan(engine::TouchEvent::Kind kind, glm::vec2 world, int afterFrames, int finger = kFinger) {
+    planned_.push_back({kind, world, afterFrames, finger});
   }
 
   void SendOne(int frame, const Step& step, engine::Input& input);

@@ -5,6 +5,7 @@
 #include "app/autoplay/arithmetic_robot.h"
 #include "app/autoplay/compose_robot.h"
 #include "app/autoplay/guess_robot.h"
+#include "app/autoplay/drawing_robot.h"
 #include "app/autoplay/letter_tracer_robot.h"
 #include "app/autoplay/memory_robot.h"
 #include "app/autoplay/menu_robot.h"
@@ -35,6 +36,7 @@ RobotRegistry AllRobots() {
   robots.Add(MemoryRobot::Scenes(),
              [](const RobotSetup& setup) { return std::make_unique<MemoryRobot>(setup); });
   robots.Add(PuzzleRobot::Scenes(), [](const RobotSetup&) { return std::make_unique<PuzzleRobot>(); });
+  robots.Add(DrawingRobot::Scenes(), [](const RobotSetup&) { return std::make_unique<DrawingRobot>(); });
   return robots;
 }
 

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/drawing/drawing_fixture.h"
@@ -36,10 +37,11 @@ TEST_F(DrawingFileTest, SavedPictureComesBackPixelForPixel) {
   EXPECT_FALSE(std::filesystem::exists(folder / "drawing.png.tmp"));
 }
 
-TEST_F(DrawingFileTest, MissingIsQuietAndDamagedOrWrongSizedIsOneLogLine) {
+TEST_F(DrawingFileTest, MissingDamagedOrWrongSizedIsOneLogLine) {
   Texture canvas(kWidth, kHeight);
   EXPECT_FALSE(DrawingFile(folder.path()).Load(canvas));
-  EXPECT_TRUE(runner.platform().logLines().empty());
+  ASSERT_EQ(runner.platform().logLines().size(), 1u);
+  EXPECT_TRUE(Logged("none kept yet"));
 
   std::string error;
   const struct {
@@ -99,11 +101,16 @@ TEST_F(DrawingFileTest, TheCanvasKeepsItsPictureAcrossVisits) {
   canvas->brushSize = 2;
   Stroke({{10, 10}, {40, 20}});
   const std::vector<Color32> drawn = Pixels();
-  // Saved a little after the finger lifts.
+  // Saved a few seconds after the first change, beside the frames.
   EXPECT_TRUE(canvas->unsaved());
-  runner.Step(static_cast<int>(canvas->saveDelay * 30) + 2);
+  runner.Step(static_cast<int>(canvas->saveDelay * 30) - 5);
+  EXPECT_TRUE(canvas->unsaved());
+  runner.Step(8);
   EXPECT_FALSE(canvas->unsaved());
-  ASSERT_TRUE(std::filesystem::exists(folder / "drawing.png"));
+  canvas->FinishSaving();
+  Texture kept(kWidth, kHeight);
+  ASSERT_TRUE(DrawingFile(folder.path()).Load(kept));
+  EXPECT_EQ(kept.pixels(), drawn);
   Stroke({{10, 40}});
   const std::vector<Color32> more = Pixels();
   // Leaving the page saves at once.
@@ -112,6 +119,22 @@ TEST_F(DrawingFileTest, TheCanvasKeepsItsPictureAcrossVisits) {
   MakeCanvas();
   EXPECT_EQ(Pixels(), more);
   EXPECT_NE(Pixels(), drawn);
+}
+
+TEST_F(DrawingFileTest, ALongStrokeIsSavedWhileTheFingerIsStillDown) {
+  runner.platform().SetDataDir(folder.path());
+  MakeCanvas();
+  canvas->brushSize = 1;
+  runner.TouchDownAt(World(2, 2));
+  runner.Step();
+  for (int frame = 0; frame < static_cast<int>(canvas->saveDelay * 30) + 5; ++frame) {
+    runner.TouchMoveAt(World(2 + frame % 60, 2 + frame / 60));
+    runner.Step();
+  }
+  canvas->FinishSaving();
+  Texture kept(kWidth, kHeight);
+  ASSERT_TRUE(DrawingFile(folder.path()).Load(kept));
+  EXPECT_GT(std::count(kept.pixels().begin(), kept.pixels().end(), kRed), 100);
 }
 
 TEST_F(DrawingFileTest, WithoutADataFolderThePictureLastsThePageVisitsOfTheRun) {

@@ -84,6 +84,17 @@ TEST_F(CanvasTest, CircleNeedsTwoPixelsEachWay) {
   EXPECT_EQ(Pixel(20, 20), kWhite);
 }
 
+TEST_F(CanvasTest, RectangleIsFourLinesAtTheBrushSize) {
+  MakeCanvas();
+  canvas->brushSize = 0;
+  canvas->DrawBrushRectangle(5, 5, 20, 15, glm::vec4(1, 0, 0, 1), *canvas->texture);
+  // The border of a 16 x 11 box, and nothing else.
+  EXPECT_EQ(CountOf(kRed), 2 * 16 + 2 * 11 - 4);
+  for (const glm::ivec2 p : {glm::ivec2(5, 5), glm::ivec2(20, 15), glm::ivec2(12, 5), glm::ivec2(5, 10)})
+    EXPECT_EQ(Pixel(p.x, p.y), kRed);
+  EXPECT_EQ(Pixel(12, 10), kWhite);
+}
+
 TEST_F(CanvasTest, PenStrokeJoinsItsFramesAndUploadsOnlyWhatChanged) {
   MakeCanvas();
   canvas->brushSize = 1;
