@@ -14,8 +14,8 @@
 namespace engine {
 
 // The app's sound: opens the device through SDL_mixer and mixes every voice itself in the audio
-// callback (MixBlock), so pitch is a real change of playback rate. Calls come from the main
-// thread; the callback takes the same lock only to mix one block and never allocates or frees.
+// callback (MixBlock), so pitch is a real change of playback rate, and loops duck under speech. Calls come
+// from the main thread; the callback takes the same lock only to mix one block and never allocates or frees.
 class MixerAudioBackend : public AudioBackend {
  public:
   // Sounds at once; a play beyond this is dropped with a log line.
@@ -55,6 +55,7 @@ class MixerAudioBackend : public AudioBackend {
   std::array<MixVoice, kMaxVoices> voices_{};
   std::array<Slot, kMaxVoices> slots_{};
   std::size_t count_ = 0;
+  Ducking ducking_;
   VoiceId next_ = 1;
 };
 
