@@ -15,8 +15,8 @@ struct PlayRequest {
   float volume = 1.0f;
   float pitch = 1.0f;
   bool loop = false;
-  bool oneShot = false;     // overlaps whatever its source already plays
-  bool ducksLoops = false;  // speech: the mixer ducks every looping sound while it sounds
+  bool oneShot = false;  // overlaps whatever its source already plays
+  bool speech = false;   // the mixer ducks every other sound while it sounds
 };
 
 // 0 is never a voice: a play that was refused.

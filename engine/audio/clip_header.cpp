@@ -1,7 +1,7 @@
 #include "engine/audio/clip_header.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {

@@ -49,8 +49,13 @@ void MixVoiceInto(MixVoice& voice, std::span<float> out, int outRate, float gain
   if (!voice.loop && position >= end) voice.finished = true;
 }
 
-// Moves the ducking on by one chunk; gives the loops' gain at its start and at its end.
-std::pair<float, float> DuckChunk(Ducking& ducking, bool speech, double seconds) {
+struct ChunkGains {
+  float loopFrom = 1.0f, loopTo = 1.0f, oneTimeFrom = 1.0f, oneTimeTo = 1.0f;
+};
+
+// Moves the ducking on by one chunk; gives the gains of loops and one-time sounds at its start and
+// at its end.
+ChunkGains DuckChunk(Ducking& ducking, bool speech, double seconds) {
   const float from = ducking.decibels;
   ducking.silentFor = speech ? 0.0 : ducking.silentFor + seconds;
   const bool duck = ducking.silentFor < Ducking::kDuckHoldSeconds;
@@ -61,7 +66,8 @@ std::pair<float, float> DuckChunk(Ducking& ducking, bool speech, double seconds)
   else
     ducking.decibels =
         std::min(0.0f, ducking.decibels + float(depth * seconds / Ducking::kDuckReleaseSeconds));
-  return {Gain(from), Gain(ducking.decibels)};
+  const float share = Ducking::kOneTimeDuckShare;
+  return {Gain(from), Gain(ducking.decibels), Gain(share * from), Gain(share * ducking.decibels)};
 }
 
 }  // namespace
@@ -72,10 +78,10 @@ void MixBlock(std::span<MixVoice> voices, std::span<float> out, int outRate, Duc
   for (std::size_t first = 0; first < totalFrames; first += kChunkFrames) {
     const std::size_t frames = std::min(kChunkFrames, totalFrames - first);
     std::span<float> chunk = out.subspan(first * 2, frames * 2);
-    std::pair<float, float> duck{1.0f, 1.0f};
+    ChunkGains duck;
     if (ducking) {
       const bool speech = std::any_of(voices.begin(), voices.end(),
-                                      [](const MixVoice& v) { return v.ducksLoops && !v.finished; });
+                                      [](const MixVoice& v) { return v.speech && !v.finished; });
       duck = DuckChunk(*ducking, speech, outRate > 0 ? double(frames) / outRate : 0.0);
     }
     for (MixVoice& voice : voices) {
@@ -84,10 +90,12 @@ void MixBlock(std::span<MixVoice> voices, std::span<float> out, int outRate, Duc
       const float from = std::isnan(voice.playedVolume) ? target : voice.playedVolume;
       const float to = from + std::clamp(target - from, -slide, slide);
       voice.playedVolume = to;
-      if (voice.loop)
-        MixVoiceInto(voice, chunk, outRate, from * duck.first, to * duck.second);
-      else
+      if (voice.speech)
         MixVoiceInto(voice, chunk, outRate, from, to);
+      else if (voice.loop)
+        MixVoiceInto(voice, chunk, outRate, from * duck.loopFrom, to * duck.loopTo);
+      else
+        MixVoiceInto(voice, chunk, outRate, from * duck.oneTimeFrom, to * duck.oneTimeTo);
     }
   }
   // A NaN in a float file would otherwise reach the speaker as a full-scale click.

@@ -42,6 +42,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 void MixerAudioBackend::Render(std::span<float> out) {
   std::lock_guard lock(mutex_);
   MixBlock({voices_.data(), count_}, out, sampleRate_, &ducking_);
+  framesRendered_.fetch_add(out.size() / 2, std::memory_order_release);
 }
 
 std::size_t MixerAudioBackend::IndexOf(VoiceId voice) const {
@@ -78,7 +79,7 @@ VoiceId MixerAudioBackend::Play(const PlayRequest& request) {
       const AudioClip& clip = *request.clip;
       slots_[count_] = Slot{id, request.clip};
       voices_[count_] = MixVoice{clip.samples(), clip.channels(), clip.sampleRate(), request.volume,
-                                 request.pitch,  request.loop,    request.ducksLoops};
+                                 request.pitch,  request.loop,    request.speech};
       ++count_;
     }
   }

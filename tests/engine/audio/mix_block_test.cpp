@@ -188,8 +188,8 @@ TEST(MixBlockTest, AChangeOfVolumeSlidesThereWithoutAJump) {
   EXPECT_EQ(out[2 * kVolumeSlideFrames], 0.0f);
 }
 
-// The level of a steady loop of 0.5, each 10 ms, while a silent speech clip plays from 0.2 s for
-// 0.5 s: what is heard is the loop alone.
+// The level of a steady sound of 0.5 (a loop, or a one-time sound played again and again), each
+// 10 ms, while a silent speech clip plays from 0.2 s for 0.5 s: what is heard is that sound alone.
 std::vector<float> DuckedLoopLevels(bool ducking, bool loop) {
   constexpr int kRate = 48000;
   constexpr int kBlock = kRate / 100;
@@ -197,7 +197,7 @@ std::vector<float> DuckedLoopLevels(bool ducking, bool loop) {
   const std::vector<float> speech(kRate / 2, 0.0f);
   MixVoice voices[2] = {Voice(steady), Voice(speech)};
   voices[0].loop = loop;
-  voices[1].ducksLoops = true;
+  voices[1].speech = true;
   voices[1].finished = true;  // not yet started
   Ducking state;
   std::vector<float> levels;
@@ -229,11 +229,13 @@ TEST(MixBlockTest, LoopsDuckUnderSpeechAndComeBackOverHalfASecond) {
   for (int i = 85; i < 150; ++i) ASSERT_GE(levels[i], levels[i - 1]) << i * 10 << " ms";
 }
 
-TEST(MixBlockTest, OneTimeSoundsAndAMixerWithoutDuckingKeepTheirLevel) {
-  for (const auto& [ducking, loop] : {std::pair{false, true}, std::pair{true, false}}) {
-    SCOPED_TRACE(::testing::Message() << (ducking ? "one-time sound" : "no ducking"));
-    for (float level : DuckedLoopLevels(ducking, loop)) ASSERT_FLOAT_EQ(level, 0.5f);
-  }
+TEST(MixBlockTest, OneTimeSoundsDuckHalfAsDeepAndAMixerWithoutDuckingNotAtAll) {
+  const std::vector<float> oneTime = DuckedLoopLevels(true, false);
+  const float half = 0.5f * std::pow(10.0f, Ducking::kOneTimeDuckShare * Ducking::kDuckDecibels / 20.0f);
+  EXPECT_FLOAT_EQ(oneTime[19], 0.5f);
+  for (int i = 23; i < 84; ++i) ASSERT_NEAR(oneTime[i], half, 1e-4f) << i * 10 << " ms";
+  EXPECT_FLOAT_EQ(oneTime[137], 0.5f);
+  for (float level : DuckedLoopLevels(false, true)) ASSERT_FLOAT_EQ(level, 0.5f);
 }
 
 }  // namespace

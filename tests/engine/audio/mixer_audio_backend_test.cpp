@@ -64,7 +64,7 @@ TEST_F(MixerAudioBackendTest, LoopsDuckWhileSpeechPlays) {
   ASSERT_NE(mixer, nullptr) << error;
   mixer->Play(Steady(0.5f, 1.0f));
   PlayRequest speech{ConstantClip("silent speech", 0.0f, 4800), 1.0f, 1.0f, false};
-  speech.ducksLoops = true;
+  speech.speech = true;
   const VoiceId voice = mixer->Play(speech);
   std::vector<float> block(2 * 4800, 0.0f);  // 0.1 s, the speech's length
   mixer->Render(block);
