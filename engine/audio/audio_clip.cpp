@@ -19,8 +19,7 @@ namespace {
 
 // Why ResolveAssetPath gave nothing, for the log line.
 std::string WhyNotFound(const std::string& path) {
-  if (const std::string refused = RefusedAssetPathReason(path); !refused.empty())
-    return "refused: " + refused;
+  if (const std::string refused = RefusedAssetPathReason(path); !refused.empty()) return "refused: " + refused;
   return "no such file in the content or generated folders";
 }
 
@@ -109,9 +108,8 @@ std::shared_ptr<AudioClip> AudioClips::Load(const std::string& path) {
   if (decoding_)
     if (const std::optional<double> length = LengthOf(*file); length && *length > 0.0)
       return std::make_shared<AudioClip>(
-          path, *length,
-          [file = *file, path, alive = std::weak_ptr<bool>(alive_)](std::vector<float>& samples, int& rate,
-                                                                    int& channels) {
+          path, *length, [file = *file, path, alive = std::weak_ptr<bool>(alive_)](
+                             std::vector<float>& samples, int& rate, int& channels) {
             // Decoding needs the session this cache holds open.
             if (alive.expired()) return false;
             std::string why;

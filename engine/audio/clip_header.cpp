@@ -1,7 +1,7 @@
 #include "engine/audio/clip_header.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
