@@ -283,7 +283,10 @@ TEST(TracingMixListening, TheVoiceStandsOutTheScribbleRestsWithTheFingerAndNothi
   for (std::size_t i = 0; i < seen.spoken.size(); ++i) {
     const Stereo clip = ClipFrames(*seen.spoken[i]);
     const std::size_t around = seen.spokenAround[i];
-    const std::size_t start = FindStart(mix, clip, around > 8192 ? around - 8192 : 0, around + 8192);
+    // The page started it during the frame before: half a second back covers a slow frame.
+    constexpr std::size_t kLookBack = kRate / 2;
+    const std::size_t start =
+        FindStart(mix, clip, around > kLookBack ? around - kLookBack : 0, around + 8192);
     for (std::size_t k = 0; k < clip.size() && 2 * start + k < voice.size(); ++k)
       voice[2 * start + k] += clip[k];
     spans.emplace_back(start, start + Frames(clip));
