@@ -10,6 +10,16 @@ namespace {
 
 // Ducking and volume slides move once per chunk, linearly within it.
 constexpr std::size_t kChunkFrames = 32;
+// Above this the sum bends softly toward full scale instead of clipping flat: the clips peak
+// below -1 dBTP, so only sounds that meet at their peaks reach the bend.
+constexpr float kKnee = 0.9f;
+
+float UnderFullScale(float sample) {
+  const float size = std::abs(sample);
+  if (!(size > kKnee)) return sample;
+  const float bent = kKnee + (1.0f - kKnee) * std::tanh((size - kKnee) / (1.0f - kKnee));
+  return std::copysign(bent, sample);
+}
 
 float Gain(float decibels) { return std::pow(10.0f, decibels / 20.0f); }
 
@@ -99,7 +109,7 @@ void MixBlock(std::span<MixVoice> voices, std::span<float> out, int outRate, Duc
     }
   }
   // A NaN in a float file would otherwise reach the speaker as a full-scale click.
-  for (float& sample : out) sample = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
+  for (float& sample : out) sample = std::isnan(sample) ? 0.0f : UnderFullScale(sample);
 }
 
 }  // namespace engine

@@ -44,7 +44,8 @@ inline constexpr int kVolumeSlideFrames = 256;
 // Adds every unfinished voice to `out` (interleaved stereo at `outRate`, whatever it already
 // holds), resampled by linear interpolation so that pitch 2 plays twice as fast and an octave
 // up; advances each voice, wrapping looping ones and marking the others finished at their end;
-// ducks the others under speech when given `ducking`; then clamps the block to [-1, 1]. Pure,
+// ducks the others under speech when given `ducking`; then bends what goes above 0.9 softly under
+// full scale (a NaN becomes silence). Pure,
 // allocation-free: the audio callback calls it.
 void MixBlock(std::span<MixVoice> voices, std::span<float> out, int outRate, Ducking* ducking = nullptr);
 

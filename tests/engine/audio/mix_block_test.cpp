@@ -128,14 +128,18 @@ TEST(MixBlockTest, LoopBlendsItsLastFrameIntoItsFirst) {
   EXPECT_FLOAT_EQ(out[0], 0.4f);
 }
 
-TEST(MixBlockTest, VoicesAddUpOverWhatTheBlockHeldAndAreClamped) {
+TEST(MixBlockTest, VoicesAddUpOverWhatTheBlockHeldAndStayUnderFullScale) {
   struct Case {
     float before, a, b, expected;
   };
-  const Case cases[] = {
-      {0.0f, 0.8f, 0.8f, 1.0f},     {0.0f, -0.8f, -0.8f, -1.0f},
-      {0.25f, 0.25f, 0.25f, 0.75f}, {0.9f, 0.3f, 0.0f, 1.0f},
-      {0.0f, 0.3f, -0.1f, 0.2f},    {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.1f, 0.0f}};
+  // Up to 0.9 a sum is left alone; beyond, it bends toward full scale (0.9 + 0.1 tanh(10 (x - 0.9))).
+  const Case cases[] = {{0.0f, 0.8f, 0.8f, 0.99999983f},
+                        {0.0f, -0.8f, -0.8f, -0.99999983f},
+                        {0.25f, 0.25f, 0.25f, 0.75f},
+                        {0.9f, 0.3f, 0.0f, 0.99950537f},
+                        {0.6f, 0.3f, 0.0f, 0.9f},
+                        {0.0f, 0.3f, -0.1f, 0.2f},
+                        {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.1f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.before << " + " << c.a << " + " << c.b);
     const std::vector<float> clipA(4, c.a), clipB(4, c.b);
