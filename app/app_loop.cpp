@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/frame_pacer.h"
 #include "app/register_components.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/mixer_audio_backend.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/desktop_platform.h"
@@ -22,6 +24,20 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessStep = 1.0f / 30.0f;
+// A device that stops taking sound must not hang the run: past this the frames go on without it.
+constexpr auto kLongestWaitForSound = std::chrono::milliseconds(500);
+
+// Holds a headless run with sound to the device's pace: after `frames` fixed steps, until it has
+// played as much. The sound never falls behind the frames, so each clip a page plays in turn
+// sounds whole, and what the device wrote lines up with the frames that made it.
+void KeepStepWithSound(engine::Runtime& runtime, int frames) {
+  auto* mixer = dynamic_cast<engine::MixerAudioBackend*>(&runtime.Service<engine::Audio>().backend());
+  if (!mixer) return;
+  const auto due = static_cast<std::uint64_t>(double(frames) * kHeadlessStep * mixer->sampleRate());
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestWaitForSound;
+  while (mixer->framesRendered() < due && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 void Start(engine::Runtime& runtime, const Options& options) {
   RegisterAllComponents(runtime.registry());
@@ -53,11 +69,14 @@ RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
   RunResult result;
   {
     engine::Runtime runtime(platform, hooks.contentDir);
+    // As in a window, before the first scene; without a device the service logs why.
+    if (options.sound) runtime.Service<engine::Audio>().OpenDevice();
     Start(runtime, options);
     RunSession session(options, std::move(touches), options.frames.value_or(1), runtime);
     while (!session.Done()) {
       session.BeforeFrame();
       runtime.Frame(kHeadlessStep);
+      if (options.sound) KeepStepWithSound(runtime, session.framesRun() + 1);
       session.AfterFrame();
       if (hooks.afterFrame) hooks.afterFrame(runtime, session.framesRun());
     }

@@ -24,6 +24,8 @@ const char* const kUsage =
     "  --touch-script FILE         play the touches in FILE, one 'frame finger phase x y' a line\n"
     "  --autoplay                  the robot child plays the pages it knows (from the start it\n"
     "                              opens an exercise); --report says how far it got\n"
+    "  --sound                     a headless run plays its sound too, each frame in step with the\n"
+    "                              sound device (SDL_AUDIODRIVER=disk records it to a file)\n"
     "  --help                      show this text\n";
 
 namespace {
@@ -80,12 +82,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       name.resize(eq);
     }
 
-    if (name == "--headless" || name == "--fullscreen" || name == "--help" || name == "--autoplay") {
+    if (name == "--headless" || name == "--fullscreen" || name == "--help" || name == "--autoplay" ||
+        name == "--sound") {
       if (inlineValue) return Fail(name + " takes no value");
       if (name == "--headless") options.headless = true;
       if (name == "--fullscreen") options.fullscreen = true;
       if (name == "--help") options.help = true;
       if (name == "--autoplay") options.autoplay = true;
+      if (name == "--sound") options.sound = true;
       continue;
     }
     if (name != "--scene" && name != "--frames" && name != "--size" && name != "--data-dir" &&

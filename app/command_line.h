@@ -24,6 +24,7 @@ struct Options {
   std::string touchScript{};  // file of scripted touches; "" for none
   int screenshotEvery = 0;    // a numbered PNG in screenshotDir every this many frames; 0: none
   std::string screenshotDir{};
+  bool sound = false;  // headless: play on the sound device, in step with it (a window always does)
 
   bool operator==(const Options&) const = default;
 };

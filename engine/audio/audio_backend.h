@@ -16,6 +16,7 @@ struct PlayRequest {
   float pitch = 1.0f;
   bool loop = false;
   bool oneShot = false;  // overlaps whatever its source already plays
+  bool speech = false;   // the mixer ducks every other sound while it sounds
 };
 
 // 0 is never a voice: a play that was refused.

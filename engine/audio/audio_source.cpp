@@ -17,6 +17,7 @@ void AudioSource::Fields(Schema& schema) {
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute_)
+      .Field("speech", &AudioSource::speech)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }
@@ -60,14 +61,14 @@ void AudioSource::Play() {
   out.Stop(voice_);
   voice_ = {};
   if (!CanPlay() || !clip || clip->empty()) return;
-  voice_ = out.Play({clip, PlayedVolume(1.0f), pitch_, loop, false});
+  voice_ = out.Play({clip, PlayedVolume(1.0f), pitch_, loop, false, speech});
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
   if (!CanPlay() || !oneShot || oneShot->empty()) return;
   Audio& out = audio();
   std::erase_if(oneShots_, [&out](const OneShot& shot) { return !out.IsPlaying(shot.voice); });
-  const AudioVoice voice = out.Play({oneShot, PlayedVolume(volumeScale), pitch_, false, true});
+  const AudioVoice voice = out.Play({oneShot, PlayedVolume(volumeScale), pitch_, false, true, speech});
   if (voice) oneShots_.push_back({voice, volumeScale});
 }
 

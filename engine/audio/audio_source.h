@@ -20,6 +20,9 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   bool loop = false;        // read when the clip starts
   bool playOnAwake = true;  // plays `clip` the first time the source is enabled
+  // Plays speech: while it sounds, the music, the loops and (less) every other sound duck under it
+  // (read when a clip starts).
+  bool speech = false;
 
   static void Fields(Schema& schema);
 

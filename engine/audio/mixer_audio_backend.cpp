@@ -41,7 +41,8 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 void MixerAudioBackend::Render(std::span<float> out) {
   std::lock_guard lock(mutex_);
-  MixBlock({voices_.data(), count_}, out, sampleRate_);
+  MixBlock({voices_.data(), count_}, out, sampleRate_, &ducking_);
+  framesRendered_.fetch_add(out.size() / 2, std::memory_order_release);
 }
 
 std::size_t MixerAudioBackend::IndexOf(VoiceId voice) const {
@@ -77,8 +78,8 @@ VoiceId MixerAudioBackend::Play(const PlayRequest& request) {
       id = next_++;
       const AudioClip& clip = *request.clip;
       slots_[count_] = Slot{id, request.clip};
-      voices_[count_] = MixVoice{clip.samples(), clip.channels(), clip.sampleRate(),
-                                 request.volume, request.pitch,   request.loop};
+      voices_[count_] = MixVoice{clip.samples(), clip.channels(), clip.sampleRate(), request.volume,
+                                 request.pitch,  request.loop,    request.speech};
       ++count_;
     }
   }

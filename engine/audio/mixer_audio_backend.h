@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -14,8 +16,9 @@
 namespace engine {
 
 // The app's sound: opens the device through SDL_mixer and mixes every voice itself in the audio
-// callback (MixBlock), so pitch is a real change of playback rate. Calls come from the main
-// thread; the callback takes the same lock only to mix one block and never allocates or frees.
+// callback (MixBlock), so pitch is a real change of playback rate, and the others duck under speech. Calls
+// come from the main thread; the callback takes the same lock only to mix one block and never allocates or
+// frees.
 class MixerAudioBackend : public AudioBackend {
  public:
   // Sounds at once; a play beyond this is dropped with a log line.
@@ -36,6 +39,9 @@ class MixerAudioBackend : public AudioBackend {
   // Adds one block of the device's interleaved stereo to `out`; the audio callback calls it.
   void Render(std::span<float> out);
   int sampleRate() const { return sampleRate_; }
+  // Frames the device has taken so far: how far the sound has played, for a loop that keeps
+  // step with it.
+  std::uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_acquire); }
 
  private:
   struct Slot {
@@ -55,6 +61,8 @@ class MixerAudioBackend : public AudioBackend {
   std::array<MixVoice, kMaxVoices> voices_{};
   std::array<Slot, kMaxVoices> slots_{};
   std::size_t count_ = 0;
+  Ducking ducking_;
+  std::atomic<std::uint64_t> framesRendered_{0};
   VoiceId next_ = 1;
 };
 

@@ -22,6 +22,8 @@ void PlaySound::Fields(engine::Schema& schema) {
 void PlaySound::TakeParts() {
   if (!collider2) collider2 = GetComponent<engine::Collider2D>();
   if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+  // The child must hear the prompt over everything else.
+  if (audioSource) audioSource->speech = true;
 }
 
 void PlaySound::Start() { TakeParts(); }

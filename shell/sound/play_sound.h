@@ -18,6 +18,7 @@ namespace penny {
 
 // The voice prompt of a page: says the clips of `Sounds` one after another at full volume
 // (whatever the settings), and says them again from the first when the child taps `collider2`.
+// Its source plays speech: the mixer ducks everything else under it.
 class PlaySound : public engine::Component {
  public:
   engine::Ref<engine::AudioSource> audioSource;

@@ -1,8 +1,12 @@
 #include "tracing/pages/letter_tracer_drag.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/clock.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/scene/schema.h"
@@ -14,6 +18,15 @@ namespace {
 constexpr float kPitchStep = 0.05f;
 constexpr float kPitchMin = 1.0f;
 constexpr float kPitchMax = 1.3f;
+// The scribble swells within a few frames of a stroke and fades as soon as the finger stops;
+// below a whisper it is cut to silence.
+constexpr float kScribbleAttackSeconds = 0.03f;
+constexpr float kScribbleReleaseSeconds = 0.08f;
+constexpr float kScribbleSilent = 0.01f;
+// Slower than this the handle is only settling on the point it has reached.
+constexpr float kRestingSpeed = 0.1f;
+// A single frame's move longer than this is a placement, never a stroke.
+constexpr float kLongestStroke = 1.5f;
 
 }  // namespace
 
@@ -22,6 +35,7 @@ void LetterTracerDrag::Fields(engine::Schema& schema) {
       .Field("collider2d", &LetterTracerDrag::collider2d)
       .Field("Effects", &LetterTracerDrag::Effects)
       .Field("PressEffect", &LetterTracerDrag::PressEffect)
+      .Field("ScribbleFullSpeed", &LetterTracerDrag::ScribbleFullSpeed)
       .Method("IncreasePicth", &LetterTracerDrag::IncreasePicth)
       .Method("DecreasePicth", &LetterTracerDrag::DecreasePicth);
 }
@@ -60,6 +74,30 @@ void LetterTracerDrag::IncreasePicth() {
 
 void LetterTracerDrag::DecreasePicth() {
   if (audioSource) audioSource->SetPitch(std::clamp(audioSource->pitch() - kPitchStep, kPitchMin, kPitchMax));
+}
+
+// A handle switched back on has been placed anew: where it was before is no stroke.
+void LetterTracerDrag::OnEnable() { placed_ = false; }
+
+void LetterTracerDrag::LateUpdate() {
+  const glm::vec3 position = transform()->position();
+  const float dt = engine::Time::deltaTime();
+  float target = 0.0f;
+  if (placed_ && dt > 0.0f) {
+    const float moved = glm::length(position - lastPosition_);
+    const float speed = moved / dt;
+    // The square root keeps a slow, careful stroke audible.
+    if (moved < kLongestStroke && speed > kRestingSpeed && ScribbleFullSpeed > 0.0f)
+      target = std::sqrt(std::min(1.0f, speed / ScribbleFullSpeed));
+  }
+  lastPosition_ = position;
+  placed_ = true;
+  if (dt > 0.0f) {
+    const float period = target > scribbleLevel_ ? kScribbleAttackSeconds : kScribbleReleaseSeconds;
+    scribbleLevel_ += (target - scribbleLevel_) * (1.0f - std::exp(-dt / period));
+  }
+  if (scribbleLevel_ < kScribbleSilent && target == 0.0f) scribbleLevel_ = 0.0f;
+  if (audioSource) audioSource->SetVolume(GameSettings::EffectsVolume * scribbleLevel_);
 }
 
 }  // namespace penny

@@ -128,14 +128,18 @@ TEST(MixBlockTest, LoopBlendsItsLastFrameIntoItsFirst) {
   EXPECT_FLOAT_EQ(out[0], 0.4f);
 }
 
-TEST(MixBlockTest, VoicesAddUpOverWhatTheBlockHeldAndAreClamped) {
+TEST(MixBlockTest, VoicesAddUpOverWhatTheBlockHeldAndStayUnderFullScale) {
   struct Case {
     float before, a, b, expected;
   };
-  const Case cases[] = {
-      {0.0f, 0.8f, 0.8f, 1.0f},     {0.0f, -0.8f, -0.8f, -1.0f},
-      {0.25f, 0.25f, 0.25f, 0.75f}, {0.9f, 0.3f, 0.0f, 1.0f},
-      {0.0f, 0.3f, -0.1f, 0.2f},    {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.1f, 0.0f}};
+  // Up to 0.9 a sum is left alone; beyond, it bends toward full scale (0.9 + 0.1 tanh(10 (x - 0.9))).
+  const Case cases[] = {{0.0f, 0.8f, 0.8f, 0.99999983f},
+                        {0.0f, -0.8f, -0.8f, -0.99999983f},
+                        {0.25f, 0.25f, 0.25f, 0.75f},
+                        {0.9f, 0.3f, 0.0f, 0.99950537f},
+                        {0.6f, 0.3f, 0.0f, 0.9f},
+                        {0.0f, 0.3f, -0.1f, 0.2f},
+                        {std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.1f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.before << " + " << c.a << " + " << c.b);
     const std::vector<float> clipA(4, c.a), clipB(4, c.b);
@@ -168,6 +172,74 @@ TEST(MixBlockTest, FinishedAndUnplayableVoicesAddNothing) {
   MixBlock(voices, out, 48000);
   for (float s : out) EXPECT_EQ(s, 0.0f);
   for (const MixVoice& v : voices) EXPECT_TRUE(v.finished);
+}
+
+TEST(MixBlockTest, AChangeOfVolumeSlidesThereWithoutAJump) {
+  const std::vector<float> clip(64, 0.5f);
+  MixVoice voice = Voice(clip);
+  voice.loop = true;
+  std::vector<float> out(2 * 64, 0.0f);
+  MixBlock({&voice, 1}, out, 48000);
+  EXPECT_FLOAT_EQ(out.back(), 0.5f);  // a new voice starts at its volume
+  voice.volume = 0.0f;
+  out.assign(2 * 2 * kVolumeSlideFrames, 0.0f);
+  MixBlock({&voice, 1}, out, 48000);
+  EXPECT_GT(out[0], 0.49f);
+  for (std::size_t k = 2; k < out.size(); k += 2) {
+    ASSERT_LE(out[k], out[k - 2]);
+    ASSERT_LE(out[k - 2] - out[k], 0.5f / kVolumeSlideFrames * 1.01f) << "frame " << k / 2;
+  }
+  EXPECT_EQ(out[2 * kVolumeSlideFrames], 0.0f);
+}
+
+// The level of a steady sound of 0.5 (a loop, or a one-time sound played again and again), each
+// 10 ms, while a silent speech clip plays from 0.2 s for 0.5 s: what is heard is that sound alone.
+std::vector<float> DuckedLoopLevels(bool ducking, bool loop) {
+  constexpr int kRate = 48000;
+  constexpr int kBlock = kRate / 100;
+  const std::vector<float> steady(480, 0.5f);
+  const std::vector<float> speech(kRate / 2, 0.0f);
+  MixVoice voices[2] = {Voice(steady), Voice(speech)};
+  voices[0].loop = loop;
+  voices[1].speech = true;
+  voices[1].finished = true;  // not yet started
+  Ducking state;
+  std::vector<float> levels;
+  for (int b = 0; b < 150; ++b) {
+    if (b == 20) voices[1].finished = false;
+    std::vector<float> out(2 * kBlock, 0.0f);
+    MixBlock(voices, out, kRate, ducking ? &state : nullptr);
+    levels.push_back(out[out.size() - 2]);
+    if (!loop && voices[0].finished) voices[0].position = 0.0, voices[0].finished = false;
+  }
+  return levels;
+}
+
+TEST(MixBlockTest, LoopsDuckUnderSpeechAndComeBackOverHalfASecond) {
+  const float full = 0.5f;
+  const float ducked = full * std::pow(10.0f, Ducking::kDuckDecibels / 20.0f);
+  const float nineDecibelsDown = full * std::pow(10.0f, -9.0f / 20.0f);
+  const std::vector<float> levels = DuckedLoopLevels(true, true);
+  // Index i is the end of the block from i * 10 ms; speech sounds from 0.2 s to 0.7 s.
+  EXPECT_FLOAT_EQ(levels[19], full);
+  EXPECT_LE(levels[23], ducked * 1.001f);  // down within the attack
+  for (int i = 23; i < 70; ++i) ASSERT_LE(levels[i], nineDecibelsDown) << i * 10 << " ms";
+  // Held across a pause between two clips of a prompt, then back over half a second.
+  EXPECT_LE(levels[83], ducked * 1.001f);
+  EXPECT_GT(levels[100], nineDecibelsDown);
+  EXPECT_LT(levels[100], full);
+  EXPECT_LT(levels[130], full);
+  EXPECT_FLOAT_EQ(levels[137], full);
+  for (int i = 85; i < 150; ++i) ASSERT_GE(levels[i], levels[i - 1]) << i * 10 << " ms";
+}
+
+TEST(MixBlockTest, OneTimeSoundsDuckHalfAsDeepAndAMixerWithoutDuckingNotAtAll) {
+  const std::vector<float> oneTime = DuckedLoopLevels(true, false);
+  const float half = 0.5f * std::pow(10.0f, Ducking::kOneTimeDuckShare * Ducking::kDuckDecibels / 20.0f);
+  EXPECT_FLOAT_EQ(oneTime[19], 0.5f);
+  for (int i = 23; i < 84; ++i) ASSERT_NEAR(oneTime[i], half, 1e-4f) << i * 10 << " ms";
+  EXPECT_FLOAT_EQ(oneTime[137], 0.5f);
+  for (float level : DuckedLoopLevels(false, true)) ASSERT_FLOAT_EQ(level, 0.5f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -49,11 +50,26 @@ TEST_F(MixerAudioBackendTest, PlaysChangesAndStopsVoices) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
+    // A change of volume slides there first.
+    std::vector<float> slide(2 * kVolumeSlideFrames, 0.0f);
+    mixer->Render(slide);
     std::vector<float> block(256, 0.0f);
     mixer->Render(block);
     for (float s : block) ASSERT_FLOAT_EQ(s, step.expected);
   }
   EXPECT_FALSE(mixer->IsPlaying(voice));
+}
+
+TEST_F(MixerAudioBackendTest, LoopsDuckWhileSpeechPlays) {
+  ASSERT_NE(mixer, nullptr) << error;
+  mixer->Play(Steady(0.5f, 1.0f));
+  PlayRequest speech{ConstantClip("silent speech", 0.0f, 4800), 1.0f, 1.0f, false};
+  speech.speech = true;
+  const VoiceId voice = mixer->Play(speech);
+  std::vector<float> block(2 * 4800, 0.0f);  // 0.1 s, the speech's length
+  mixer->Render(block);
+  EXPECT_FALSE(mixer->IsPlaying(voice));
+  EXPECT_NEAR(block.back(), 0.5f * std::pow(10.0f, Ducking::kDuckDecibels / 20.0f), 1e-3f);
 }
 
 TEST_F(MixerAudioBackendTest, RefusesWhatItCannotPlay) {

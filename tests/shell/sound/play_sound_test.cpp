@@ -38,6 +38,8 @@ TEST_F(PlaySoundTest, InitialiseReadiesItsOwnSourceForSpeech) {
   EXPECT_FLOAT_EQ(source->volume(), 1.0f);
   EXPECT_FLOAT_EQ(source->pitch(), 1.0f);
   EXPECT_FALSE(source->isPlaying());
+  // Speech: the mixer ducks the music and the loops under every clip it says.
+  EXPECT_TRUE(source->speech);
 }
 
 // An entry that is none and an entry whose file is missing are both skipped, with no gap.
@@ -58,6 +60,7 @@ TEST_F(PlaySoundTest, MissingEntriesAreSkippedAndTheRestFollowAfterTheInterval) 
     ASSERT_EQ(recorder().plays().size(), 2u);
     const auto& one = recorder().plays()[0];
     const auto& three = recorder().plays()[1];
+    EXPECT_TRUE(one.request.speech && three.request.speech);
     EXPECT_NEAR(one.time - t0, kFrame + 0.3f, 1e-3f) << "one frame, then the delay";
     EXPECT_NEAR(three.time - one.time, 0.4f + c.interval, 1e-3f);
     EXPECT_FLOAT_EQ(one.request.volume, 1.0f) << "voice prompts ignore the effects volume";

@@ -108,6 +108,60 @@ TEST_F(LetterTracerDragTest, PitchStepsStayWithinOneToOnePointThree) {
   }
 }
 
+// The scribble follows the handle: frames of moving at a speed, then what the source plays at.
+TEST_F(LetterTracerDragTest, TheScribbleFollowsTheHandlesSpeedAndIsSilentAtRest) {
+  drag->Initialize();
+  source->loop = true;
+  drag->PlaySound();
+  constexpr float kFrame = engine::HeadlessRunner::kStep;
+  struct Step {
+    const char* what;
+    float speed;  // world units a second
+    int frames;
+    float volume;  // of EffectsVolume 0.35
+  };
+  const Step steps[] = {
+      {"resting", 0.0f, 10, 0.0f},
+      {"full speed", 4.0f, 10, 0.35f},
+      {"faster is no louder", 9.0f, 10, 0.35f},
+      {"a quarter of full speed sounds at half", 1.0f, 10, 0.175f},
+      // Settling on the point it reached is no stroke.
+      {"creeping", 0.05f, 10, 0.0f},
+      {"stopped", 0.0f, 10, 0.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (int i = 0; i < step.frames; ++i) {
+      handle->transform()->SetPosition(handle->transform()->position() +
+                                       glm::vec3(step.speed * kFrame, 0, 0));
+      runner.Step();
+    }
+    EXPECT_NEAR(source->volume(), step.volume, 0.01f);
+    if (step.volume == 0.0f) {
+      EXPECT_EQ(source->volume(), 0.0f);
+    }
+  }
+  EXPECT_TRUE(source->isPlaying());
+
+  // Placed anew: a jump, whether the handle was hidden for it or not, makes no sound.
+  handle->transform()->SetPosition({5, 3, 0});
+  runner.Step();
+  EXPECT_EQ(source->volume(), 0.0f);
+  handle->SetActive(false);
+  handle->transform()->SetPosition({-3, 1, 0});
+  handle->SetActive(true);
+  runner.Step();
+  EXPECT_EQ(source->volume(), 0.0f);
+
+  GameSettings::EffectsVolume = 0.0f;
+  for (int i = 0; i < 10; ++i) {
+    handle->transform()->SetPosition(handle->transform()->position() + glm::vec3(4.0f * kFrame, 0, 0));
+    runner.Step();
+  }
+  EXPECT_EQ(source->volume(), 0.0f);
+  EXPECT_NEAR(drag->scribbleLevel(), 1.0f, 1e-3f);
+}
+
 TEST_F(LetterTracerDragTest, BareHandleSkipsWhatItLacks) {
   engine::GameObject* bare = runner.runtime().CreateGameObject("Bare");
   auto* plain = bare->AddComponent<LetterTracerDrag>();
