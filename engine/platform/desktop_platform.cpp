@@ -161,7 +161,10 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const DesktopOptions& opt
 }
 
 DesktopPlatform::DesktopPlatform(SDL_Window* window, SDL_Renderer* renderer, std::string dataDir)
-    : window_(window), renderer_(renderer), dataDir_(std::move(dataDir)), settingsPath_(SettingsFileIn(dataDir_)) {}
+    : window_(window),
+      renderer_(renderer),
+      dataDir_(std::move(dataDir)),
+      settingsPath_(SettingsFileIn(dataDir_)) {}
 
 DesktopPlatform::~DesktopPlatform() {
   SDL_DestroyRenderer(renderer_);
