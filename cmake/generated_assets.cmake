@@ -234,12 +234,13 @@ if(PENNY_GENERATE_ASSETS)
   if(NOT _picture_outputs)
     message(FATAL_ERROR "${PENNY_CONTENT_DIR}: neither alphabet.json nor words.json names a picture")
   endif()
+  # Written beside them: how sharp each is rasterised.
+  list(APPEND _picture_outputs "${PENNY_GENERATED_DIR}/pictures/manifest.json")
   set(_input "${_penny_inputs}/pictures.tsv")
   penny_write_if_changed("${_input}" "${_picture_list}")
   # The pinned version is an input too: a new pin must reinstall.
   set(_pin "${_penny_inputs}/twemoji_version.txt")
   penny_write_if_changed("${_pin}" "${PENNY_TWEMOJI_VERSION}\n")
-  list(APPEND _picture_outputs "${PENNY_GENERATED_DIR}/pictures/manifest.json")
   add_custom_command(OUTPUT ${_picture_outputs}
     COMMAND "${Python3_EXECUTABLE}" -B "${CMAKE_SOURCE_DIR}/tools/pictures/install_pictures.py"
       --list "${_input}" --out-dir "${PENNY_GENERATED_DIR}/pictures" --npm "${PENNY_NPM}"

@@ -81,8 +81,9 @@ LetterSlotsManager* DraggableLetter::Row() {
 }
 
 void DraggableLetter::Update() {
+  // Only a held tile follows a finger; the others skip the camera lookups (a tray has 100 tiles).
   prev_mousePos = mousePos;
-  mousePos = Utils::InputPosition(touch);
+  if (dragging) mousePos = Utils::InputPosition(touch);
   delta = mousePos - prev_mousePos;
   alpha = glm::length(delta) > 0.0f ? glm::dot(glm::normalize(delta), kUp) : 0.0f;
 

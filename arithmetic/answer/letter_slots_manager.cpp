@@ -40,7 +40,9 @@ void LetterSlotsManager::Start() {
   PlayFace(static_cast<int>(PenFaceType::Idle));
   if (!digits) digits = engine::FindFirstObjectOfType<Digits>();
   current_index = 0;
-  draggableLettersManager = engine::FindFirstObjectOfType<DraggableLettersManager>();
+  // A scene with two tile owners (a tray and sign tiles) may name the row's own.
+  if (!draggableLettersManager)
+    draggableLettersManager = engine::FindFirstObjectOfType<DraggableLettersManager>();
   Gather(true);
   for (auto& slot : slots) slot->ShowExlamtionPoint = ShowExlamationPoint;
   for (auto& slot : slots) {

@@ -117,6 +117,11 @@ engine::SpriteRenderer* FixedNumber::GenerateSpriteDigit(int index, glm::vec3 po
                 std::to_string(index));
     return nullptr;
   }
+  // A mark comes with the tap on a pulsing digit: place it as on the display at rest, or it
+  // would sit off its place and size once the pulse stops.
+  const glm::vec3 pulse = transform()->localScale;
+  const bool pulsing = IsGlowRunning();
+  if (pulsing) transform()->localScale = originalScale;
   engine::GameObject* object = gameObject()->runtime()->CreateGameObject(kDigitObjectName, DigitsParents);
   auto* renderer = object->AddComponent<engine::SpriteRenderer>();
   renderer->material = digits->material;
@@ -124,6 +129,7 @@ engine::SpriteRenderer* FixedNumber::GenerateSpriteDigit(int index, glm::vec3 po
   object->transform()->SetPosition(position);
   renderer->sprite = table[index];
   object->transform()->localScale = localScale;
+  if (pulsing) transform()->localScale = pulse;
   const auto* own = GetComponent<engine::SpriteRenderer>();
   renderer->sortingOrder = (own ? own->sortingOrder : 0) + 1;
   return renderer;

@@ -75,6 +75,8 @@ class FixedNumber : public engine::Component {
   void Initialize(std::shared_ptr<engine::Sprite> drawSprite = nullptr);
   void Glow();
   void StopGlow();
+  // The pulse is running now (`isGlowing` only says one was started since the last Initialize).
+  bool IsGlowRunning() const { return glowSequence_.IsRunning(); }
 
   // Borrow marks; each does nothing at all without a digit table of 13 pictures.
   void Add1();
@@ -84,7 +86,8 @@ class FixedNumber : public engine::Component {
 
   // A digit or mark picture under DigitsParents at a world position; null without DigitsParents,
   // without a digit table or for an entry the table lacks.
-  engine::SpriteRenderer* GenerateSpriteDigit(int index, glm::vec3 position, glm::vec3 localScale, glm::vec4 color);
+  engine::SpriteRenderer* GenerateSpriteDigit(int index, glm::vec3 position, glm::vec3 localScale,
+                                              glm::vec4 color);
   // Mirrors the counting pictures' holder.
   void FilpSpritesParents();
 

@@ -41,8 +41,9 @@ template <class Aid>
 void UpdateAid(Aid& aid, FixedNumber* neighbour) {
   if (aid._collider && Utils::InputDown(aid._collider, aid.t) && aid.allowBorrow && neighbour != nullptr)
     aid.Borrow10_Diag();
-  aid.allowBorrow = aid.slotsManager && aid.slotsManager->current_index >= aid.Slot && aid.BorrowDiag_Bottom &&
-                    aid.fixedNumber && aid.fixedNumber->realNumber < aid.BorrowDiag_Bottom->realNumber;
+  aid.allowBorrow = aid.slotsManager && aid.slotsManager->current_index >= aid.Slot &&
+                    aid.BorrowDiag_Bottom && aid.fixedNumber &&
+                    aid.fixedNumber->realNumber < aid.BorrowDiag_Bottom->realNumber;
   if (!aid.fixedNumber) return;
   if (aid.allowBorrow && !aid.borrowed)
     aid.fixedNumber->Glow();

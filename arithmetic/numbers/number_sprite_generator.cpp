@@ -29,27 +29,39 @@ constexpr glm::vec2 kTwo[] = {{k1_4, 0}, {-k1_4, 0}};
 constexpr glm::vec2 kThree[] = {{k1_3, 0}, {0, k1_3}, {-k1_3, 0}};
 constexpr glm::vec2 kFour[] = {{k1_4, k1_4}, {-k1_4, k1_4}, {-k1_4, -k1_4}, {k1_4, -k1_4}};
 constexpr glm::vec2 kFive[] = {{k1_3, k1_3}, {-k1_3, k1_3}, {-k1_3, -k1_3}, {k1_3, -k1_3}, {0, 0}};
-constexpr glm::vec2 kSix[] = {{k1_2, k1_3}, {-k1_2, k1_3}, {0, k1_3}, {0, -k1_3}, {-k1_2, -k1_3}, {k1_2, -k1_3}};
-constexpr glm::vec2 kSeven[] = {{k2_3, k1_3},  {-k2_3, k1_3},  {0, k1_3},    {0, -k1_3},
-                                {-k1_3, 0},    {-k2_3, -k1_3}, {k2_3, -k1_3}};
+constexpr glm::vec2 kSix[] = {{k1_2, k1_3}, {-k1_2, k1_3},  {0, k1_3},
+                              {0, -k1_3},   {-k1_2, -k1_3}, {k1_2, -k1_3}};
+constexpr glm::vec2 kSeven[] = {{k2_3, k1_3}, {-k2_3, k1_3},  {0, k1_3},    {0, -k1_3},
+                                {-k1_3, 0},   {-k2_3, -k1_3}, {k2_3, -k1_3}};
 constexpr glm::vec2 kEight[] = {{-k3_4, k1_3}, {-k3_4, -k1_3}, {-k1_4, k1_3}, {-k1_4, -k1_3},
                                 {k1_4, k1_3},  {k1_4, -k1_3},  {k3_4, k1_3},  {k3_4, -k1_3}};
-constexpr glm::vec2 kTen[] = {{-1, k1_3}, {-1, -k1_3}, {-k1_3, k1_3}, {-k1_3, -k1_3}, {-k2_3, 0},
-                              {k1_3, k1_3}, {k1_3, -k1_3}, {1, k1_3},    {1, -k1_3},    {k2_3, 0}};
+constexpr glm::vec2 kTen[] = {{-1, k1_3},   {-1, -k1_3},   {-k1_3, k1_3}, {-k1_3, -k1_3}, {-k2_3, 0},
+                              {k1_3, k1_3}, {k1_3, -k1_3}, {1, k1_3},     {1, -k1_3},     {k2_3, 0}};
 
 std::span<const glm::vec2> PatternOf(int number) {
   switch (number) {
-    case 1: return kOne;
-    case 2: return kTwo;
-    case 3: return kThree;
-    case 4: return kFour;
-    case 5: return kFive;
-    case 6: return kSix;
-    case 7: return kSeven;
-    case 8: return kEight;
-    case 9: return std::span<const glm::vec2>(kTen).first(9);
-    case 10: return kTen;
-    default: return {};
+    case 1:
+      return kOne;
+    case 2:
+      return kTwo;
+    case 3:
+      return kThree;
+    case 4:
+      return kFour;
+    case 5:
+      return kFive;
+    case 6:
+      return kSix;
+    case 7:
+      return kSeven;
+    case 8:
+      return kEight;
+    case 9:
+      return std::span<const glm::vec2>(kTen).first(9);
+    case 10:
+      return kTen;
+    default:
+      return {};
   }
 }
 
@@ -63,8 +75,9 @@ void NumberSpriteGenerator::Fields(engine::Schema& schema) {
   schema.Field("SortingOrder", &NumberSpriteGenerator::SortingOrder);
 }
 
-void NumberSpriteGenerator::GenerateSprites(int number, std::shared_ptr<engine::Sprite> s, engine::Transform* parent,
-                                            float distance, bool horizontal, float scale, float timeToSprout) {
+void NumberSpriteGenerator::GenerateSprites(int number, std::shared_ptr<engine::Sprite> s,
+                                            engine::Transform* parent, float distance, bool horizontal,
+                                            float scale, float timeToSprout) {
   if (parent == nullptr) {
     engine::Log("NumberSpriteGenerator on \"" + gameObject()->Path() + "\": no parent for the pictures");
     return;
@@ -105,8 +118,9 @@ void NumberSpriteGenerator::GenerateSprites(int number, std::shared_ptr<engine::
   if (SpritesParents == nullptr) return;
   const glm::vec3 centre = SpritesParents->position();
   for (const glm::vec2& offset : PatternOf(number))
-    sprites.push_back(GenerateSprite(centre + offset.x * Spritedistance * kRight + offset.y * Spritedistance * kUp,
-                                     sprite, SpritesParents));
+    sprites.push_back(
+        GenerateSprite(centre + offset.x * Spritedistance * kRight + offset.y * Spritedistance * kUp, sprite,
+                       SpritesParents));
 }
 
 void NumberSpriteGenerator::GenerateSpritesHorizontal(int number, std::shared_ptr<engine::Sprite> sprite,
@@ -127,7 +141,8 @@ void NumberSpriteGenerator::GenerateSpritesHorizontal(int number, std::shared_pt
     sprites.push_back(GenerateSprite(lower + static_cast<float>(j) * step * kRight, sprite, parent));
 }
 
-engine::SpriteRenderer* NumberSpriteGenerator::GenerateSprite(glm::vec3 position, std::shared_ptr<engine::Sprite> sprite,
+engine::SpriteRenderer* NumberSpriteGenerator::GenerateSprite(glm::vec3 position,
+                                                              std::shared_ptr<engine::Sprite> sprite,
                                                               engine::Transform* SpritesParents) {
   engine::GameObject* object = gameObject()->runtime()->CreateGameObject("NumberSprite", SpritesParents);
   auto* renderer = object->AddComponent<engine::SpriteRenderer>();
@@ -139,7 +154,9 @@ engine::SpriteRenderer* NumberSpriteGenerator::GenerateSprite(glm::vec3 position
 }
 
 void NumberSprite::Fields(engine::Schema& schema) {
-  schema.Field("Number", &NumberSprite::Number).Field("digits", &NumberSprite::digits).Field("spr", &NumberSprite::spr);
+  schema.Field("Number", &NumberSprite::Number)
+      .Field("digits", &NumberSprite::digits)
+      .Field("spr", &NumberSprite::spr);
 }
 
 void NumberSprite::Start() {

@@ -32,21 +32,22 @@ class NumberSpriteGenerator : public engine::Component {
 
   // Clears `parent`, then builds the pictures at scale 0 and, from the next frame, grows them to
   // `scale` over `timeToSprout` seconds. An earlier call's growth is not stopped.
-  void GenerateSprites(int number, std::shared_ptr<engine::Sprite> s, engine::Transform* parent, float distance,
-                       bool horizontal, float scale, float timeToSprout);
+  void GenerateSprites(int number, std::shared_ptr<engine::Sprite> s, engine::Transform* parent,
+                       float distance, bool horizontal, float scale, float timeToSprout);
   // The dot pattern around the parent, in units of `Spritedistance`; nothing outside 1 to 10.
   void GenerateSprites(int number, std::shared_ptr<engine::Sprite> sprite, engine::Transform* SpritesParents,
                        float Spritedistance);
   // Rows from the parent to the right: one row up to 5, else 5 above and the rest below.
-  void GenerateSpritesHorizontal(int number, std::shared_ptr<engine::Sprite> sprite, engine::Transform* parent,
-                                 float distance);
+  void GenerateSpritesHorizontal(int number, std::shared_ptr<engine::Sprite> sprite,
+                                 engine::Transform* parent, float distance);
   // A picture at a world position under `SpritesParents`, at scale 0 until grown.
   engine::SpriteRenderer* GenerateSprite(glm::vec3 position, std::shared_ptr<engine::Sprite> sprite,
                                          engine::Transform* SpritesParents);
 
  private:
-  engine::Sequence Sprout(int number, std::shared_ptr<engine::Sprite> s, engine::Ref<engine::Transform> parent,
-                          float distance, bool horizontal, float scale, float timeToSprout);
+  engine::Sequence Sprout(int number, std::shared_ptr<engine::Sprite> s,
+                          engine::Ref<engine::Transform> parent, float distance, bool horizontal, float scale,
+                          float timeToSprout);
   void SetScale(float scale);
 };
 

@@ -142,7 +142,9 @@ LettersPrefab BuildLettersPrefab(const std::string& contentDir) {
     digitSprites.push_back(GlyphSprite("tile", *c));
     digitVoices.push_back(Voice(std::string("number_") + *c));
   }
-  for (const char* mark : {"art/mark_borrowed_ten.svg", "art/mark_plus_one.svg", "art/mark_minus_one.svg"})
+  // Drawn white: the operand displays tint their marks red.
+  for (const char* mark :
+       {"art/numbers/borrow_ten.svg", "art/numbers/borrow_plus_one.svg", "art/numbers/borrow_minus_one.svg"})
     digitSprites.push_back(mark);
 
   out.prefab = {

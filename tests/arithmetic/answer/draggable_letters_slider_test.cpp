@@ -14,8 +14,10 @@ class TrayTest : public AnswerTest {
   // A one-slot row above a tray of 0-9 (tile 4 at world x 0, tile 5 at 1.4, tile 6 at 2.8).
   void Build(int start = 0, int end = 9) {
     row = MakeRow(1, {0.0f, 1.5f, 0.0f});
-    row->OnActivateNextSlot.Add(std::function<void(int, int, DraggableLetter*)>(
-        [this](int, int, DraggableLetter* t) { accepted.push_back(t); }));
+    row->OnActivateNextSlot.Add(
+        std::function<void(int, int, DraggableLetter*)>([this](int, int, DraggableLetter* t) {
+          accepted.push_back({t->isCopy, t->NumberValue});
+        }));
     tray = MakeTray(start, end);
     row->Initialise(true);
     row->slots[0]->NumberValue = 6;
@@ -54,7 +56,11 @@ class TrayTest : public AnswerTest {
 
   LetterSlotsManager* row = nullptr;
   DraggableLettersSlider* tray = nullptr;
-  std::vector<DraggableLetter*> accepted;
+  struct Accepted {
+    bool isCopy;
+    int value;
+  };
+  std::vector<Accepted> accepted;  // read when raised: an accepted copy is gone by the next frame
   glm::vec2 finger{0.0f};
 };
 
@@ -161,8 +167,8 @@ TEST_F(TrayTest, AnAcceptedCopyIsTakenAndTheTrayKeepsItsNumbers) {
   MoveHeld(copy, At(row->slots[0]) + glm::vec2(0.2f, 0.2f));
   Release();
   ASSERT_EQ(accepted.size(), 1u);
-  EXPECT_TRUE(accepted[0]->isCopy);
-  EXPECT_EQ(accepted[0]->NumberValue, 6);
+  EXPECT_TRUE(accepted[0].isCopy);
+  EXPECT_EQ(accepted[0].value, 6);
   Step();
   EXPECT_TRUE(Copies().empty());
   EXPECT_EQ(TileCount(), 10);
@@ -198,7 +204,10 @@ TEST_F(TrayTest, AFlingKeepsTheTrayGoingAndItStopsAtTheEnds) {
   const float settled = TrayX();
   Wait(0.5f);
   EXPECT_NEAR(TrayX(), settled, 0.02f);  // damped to a stop
-  EXPECT_GT(PlaysOf("click"), 0);
+  // The rail clicks a little low, at the effects volume.
+  ASSERT_GT(PlaysOf("click"), 0);
+  EXPECT_FLOAT_EQ(LastPlayOf("click")->request.pitch, 0.9f);
+  EXPECT_FLOAT_EQ(LastPlayOf("click")->request.volume, GameSettings::EffectsVolume);
 
   // Far past the end: tile 0 comes to x 0 and no farther.
   for (int i = 0; i < 4; ++i) {

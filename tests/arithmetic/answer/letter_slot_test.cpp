@@ -132,22 +132,21 @@ TEST_F(SlotTest, PopsChangeTheStatusAtTheirEndAndOnlyErrorRepops) {
 TEST_F(SlotTest, PopSoundsRiseFromSlotToSlotAndFollowTheEffectsVolume) {
   GameSettings::EffectsVolume = 0.5f;
   struct Case {
-    void (LetterSlot::*pop)();
+    char pop;  // c, e, i
     int index;
     const char* clip;
     float volume;
     float pitch;
   };
   const std::vector<Case> cases = {
-      {&LetterSlot::PopToCorect, 0, "correct", 0.5f, 1.0f},
-      {&LetterSlot::PopToCorect, 1, "correct", 0.5f, 1.06f},
-      {&LetterSlot::PopToCorect, 2, "correct", 0.5f, 1.12f},
-      {&LetterSlot::PopToError, 2, "error", 0.5f, 1.0f},
-      {&LetterSlot::PopToIdle, 2, "idle", 0.25f, 1.0f},
+      {'c', 0, "correct", 0.5f, 1.0f}, {'c', 1, "correct", 0.5f, 1.06f}, {'c', 2, "correct", 0.5f, 1.12f},
+      {'e', 2, "error", 0.5f, 1.0f},   {'i', 2, "idle", 0.25f, 1.0f},
   };
   for (const Case& c : cases) {
     slot->Index = c.index;
-    (slot->*c.pop)();
+    if (c.pop == 'c') slot->PopToCorect();
+    if (c.pop == 'e') slot->PopToError();
+    if (c.pop == 'i') slot->PopToIdle();
     const auto* play = LastPlayOf(c.clip);
     ASSERT_NE(play, nullptr) << c.clip;
     EXPECT_FLOAT_EQ(play->request.volume, c.volume) << c.clip << " " << c.index;

@@ -192,8 +192,9 @@ TEST_F(FixedNumberTest, BorrowMarksChangeTheWorkingValueAndDrawInRed) {
   EXPECT_EQ(drawn[2].position, centre + glm::vec3(-1.0f, 0.0f, 0.0f));
   EXPECT_EQ(drawn[3].picture, "mark 11");
   for (std::size_t i = 1; i < drawn.size(); ++i)
-    EXPECT_EQ(display->DigitsParents->gameObject()->children()[i]->GetComponent<engine::SpriteRenderer>()->color,
-              glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(
+        display->DigitsParents->gameObject()->children()[i]->GetComponent<engine::SpriteRenderer>()->color,
+        glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
 
   // A new exercise forgets the marks.
   display->Initialize();

@@ -113,14 +113,15 @@ TEST_F(NumberSpriteGeneratorTest, PicturesAreInvisibleForAFrameThenGrowToTheirSc
   generator->GenerateSprites(4, Picture("dog"), parent->transform(), 1.0f, false, 0.75f, 0.4f);
   ASSERT_EQ(generator->sprites.size(), 4u);
   auto scale = [&] { return generator->sprites[0]->transform()->localScale.x; };
-  EXPECT_EQ(scale(), 0.0f);
-  runner.Step();  // the frame after the build: still nothing to see
-  EXPECT_EQ(scale(), 0.0f);
-  runner.Step();
-  EXPECT_GT(scale(), 0.0f);
-  EXPECT_LT(scale(), 0.75f);
+  EXPECT_EQ(scale(), 0.0f);  // drawn invisible in the frame that builds them
+  // Then linear growth by the frame time.
+  for (int frame = 1; frame <= 3; ++frame) {
+    runner.Step();
+    EXPECT_NEAR(scale(), 0.75f * frame * engine::HeadlessRunner::kStep / 0.4f, 1e-5f) << "frame " << frame;
+  }
   runner.Step(20);
-  for (const auto& picture : generator->sprites) EXPECT_EQ(picture->transform()->localScale, glm::vec3(0.75f));
+  for (const auto& picture : generator->sprites)
+    EXPECT_EQ(picture->transform()->localScale, glm::vec3(0.75f));
 }
 
 TEST_F(NumberSpriteGeneratorTest, ANewBuildReplacesThePicturesAtOnce) {

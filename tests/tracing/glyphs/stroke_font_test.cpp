@@ -297,7 +297,23 @@ TEST(ShippedStrokeFont, OnlyIAndJHaveDots) {
   for (const Glyph& g : Shipped().glyphs) {
     const bool hasDot =
         std::any_of(g.strokes.begin(), g.strokes.end(), [](const GlyphStroke& s) { return s.isDot; });
-    EXPECT_EQ(hasDot, g.character == 'i' || g.character == 'j') << g.character;
+    // The division sign is the one sign with dots.
+    EXPECT_EQ(hasDot, g.character == 'i' || g.character == 'j' || g.character == '/') << g.character;
+  }
+}
+
+TEST(ShippedStrokeFont, SignsSitOnTheDigitsMiddleLine) {
+  const StrokeFontMetrics& m = Shipped().metrics;
+  for (char c : std::string("+-=<>*/")) {
+    const Glyph* g = Shipped().Find(c);
+    ASSERT_NE(g, nullptr) << c;
+    std::vector<float> heights;
+    for (const GlyphStroke& s : g->strokes) {
+      if (s.isDot) heights.push_back(s.position.y);
+      for (const StrokeControlPoint& point : s.ControlPoints) heights.push_back(point.position.y);
+    }
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_FLOAT_EQ((*low + *high) / 2, m.capHeight / 2) << c;
   }
 }
 
