@@ -276,6 +276,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"WordListCompose", {1920, 1080}},
                       ScreenCase{"WordListCompose", {1024, 768}}));
 
+class WholeWordOnScreen : public GamesScenes, public ::testing::WithParamInterface<ScreenCase> {};
+
+// The end-of-word animation shows the whole word beside the picture, swelling to 1.2 times its
+// size: every word of the page, at that size, stays in view and clear of the buttons and picture.
+TEST_P(WholeWordOnScreen, EveryWholeWordStaysInViewClearOfTheButtonsAndPicture) {
+  const ScreenCase c = GetParam();
+  GameSettings::settingVal1 = 0;
+  GamesScene shell(c.size);
+  ASSERT_TRUE(shell.runner.LoadScene(std::string(c.scene) + "_a"));
+  shell.runner.Step(3);
+  const Box view = View();
+  std::vector<Box> keepClear;
+  for (const char* name : {"Home", "Replay", "Previous", "Next"})
+    keepClear.push_back(
+        BoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
+  engine::Runtime& runtime = shell.runner.runtime();
+  auto* anim = runtime.FindFirstObjectOfType<WordComposeAnimWord>();
+  ASSERT_NE(anim, nullptr);
+  auto* page = runtime.FindFirstObjectOfType<INextPrevious>();
+  auto* own = dynamic_cast<WordComposeManager*>(page);
+  auto* list = dynamic_cast<EnglishWordsComposeManager*>(page);
+  ASSERT_TRUE(own || list);
+  const int words = own ? static_cast<int>(own->_composeWords.size()) : static_cast<int>(list->_Words.size());
+  for (int w = 0; w < words; ++w) {
+    own ? own->AnimateSlots() : list->AnimateSlots();
+    shell.runner.Step(20);
+    const std::string name = own ? own->CurrentWord()->gameObject()->name : list->composeWord->Word;
+    const Box picture = BoxOf(shell.runner.Get<engine::SpriteRenderer>("Page/WordImage")->bounds());
+    Box word = Union(anim->gameObject());
+    ASSERT_LT(word.min.x, word.max.x) << name << ": nothing shown";
+    const glm::vec2 centre(anim->transform()->position());
+    const float swell = 1.2f / anim->transform()->localScale.x;
+    word = {centre + (word.min - centre) * swell, centre + (word.max - centre) * swell};
+    EXPECT_TRUE(Inside(word, view)) << Where(c.scene, c.size) << ": " << name;
+    EXPECT_FALSE(Overlap(word, picture)) << Where(c.scene, c.size) << ": " << name;
+    for (const Box& button : keepClear)
+      EXPECT_FALSE(Overlap(word, button)) << Where(c.scene, c.size) << ": " << name;
+    page->GoNext();
+    shell.runner.Step();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WholeWordOnScreen,
+                         ::testing::Values(ScreenCase{"WordCompose", {1920, 1080}},
+                                           ScreenCase{"WordCompose", {1024, 768}},
+                                           ScreenCase{"WordListCompose", {1920, 1080}},
+                                           ScreenCase{"WordListCompose", {1024, 768}}));
+
 TEST_F(GamesScenes, TheComposePageHasItsOwnWordsWithRepeatedLettersAndEnoughWrongOnes) {
   GamesScene shell;
   ASSERT_TRUE(shell.runner.LoadScene("WordCompose_a"));
