@@ -247,6 +247,10 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
       for (const auto& slot : row->slots) add("slot " + std::to_string(slot->Index), slot.get());
     if (auto* tiles = runtime.FindFirstObjectOfType<DraggableLettersManager>())
       for (const auto& tile : tiles->childs) add("tile " + tile->gameObject()->name, tile.get());
+    // The spelt word of the word guess page, up to seven letters.
+    if (auto* words = runtime.FindFirstObjectOfType<WordGuessManager>())
+      if (words->CompleteWordParent && words->CompleteWordParent->childCount() > 0)
+        things.emplace_back("word " + words->wg->Word, Union(words->CompleteWordParent->gameObject()));
     for (const auto& [what, box] : things) {
       ASSERT_TRUE(Inside(box, view)) << where << ": " << what << " leaves the screen";
       for (const Box& other : keepClear)
@@ -260,7 +264,12 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
   // Each exercise in turn (every word of the compose pages: the row follows its length).
   INextPrevious* page = runtime.FindFirstObjectOfType<INextPrevious>();
   ASSERT_NE(page, nullptr);
-  for (int i = 0; i < 14; ++i) {
+  int exercises = 14;
+  if (auto* words = runtime.FindFirstObjectOfType<WordGuessManager>())
+    exercises = static_cast<int>(words->Words.size());
+  if (auto* list = runtime.FindFirstObjectOfType<EnglishWordsComposeManager>())
+    exercises = static_cast<int>(list->_Words.size());
+  for (int i = 0; i < exercises; ++i) {
     look();
     page->GoNext();
     shell.runner.Step();
