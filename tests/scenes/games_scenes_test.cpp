@@ -247,6 +247,10 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
       for (const auto& slot : row->slots) add("slot " + std::to_string(slot->Index), slot.get());
     if (auto* tiles = runtime.FindFirstObjectOfType<DraggableLettersManager>())
       for (const auto& tile : tiles->childs) add("tile " + tile->gameObject()->name, tile.get());
+    // The spelt word of the word guess page, up to seven letters.
+    if (auto* words = runtime.FindFirstObjectOfType<WordGuessManager>())
+      if (words->CompleteWordParent && words->CompleteWordParent->childCount() > 0)
+        things.emplace_back("word " + words->wg->Word, Union(words->CompleteWordParent->gameObject()));
     for (const auto& [what, box] : things) {
       ASSERT_TRUE(Inside(box, view)) << where << ": " << what << " leaves the screen";
       for (const Box& other : keepClear)
@@ -260,7 +264,12 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
   // Each exercise in turn (every word of the compose pages: the row follows its length).
   INextPrevious* page = runtime.FindFirstObjectOfType<INextPrevious>();
   ASSERT_NE(page, nullptr);
-  for (int i = 0; i < 14; ++i) {
+  int exercises = 14;
+  if (auto* words = runtime.FindFirstObjectOfType<WordGuessManager>())
+    exercises = static_cast<int>(words->Words.size());
+  if (auto* list = runtime.FindFirstObjectOfType<EnglishWordsComposeManager>())
+    exercises = static_cast<int>(list->_Words.size());
+  for (int i = 0; i < exercises; ++i) {
     look();
     page->GoNext();
     shell.runner.Step();
@@ -275,6 +284,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"WordCompose", {1920, 1080}}, ScreenCase{"WordCompose", {1024, 768}},
                       ScreenCase{"WordListCompose", {1920, 1080}},
                       ScreenCase{"WordListCompose", {1024, 768}}));
+
+class WholeWordOnScreen : public GamesScenes, public ::testing::WithParamInterface<ScreenCase> {};
+
+// The end-of-word animation shows the whole word beside the picture, swelling to 1.2 times its
+// size: every word of the page, at that size, stays in view and clear of the buttons and picture.
+TEST_P(WholeWordOnScreen, EveryWholeWordStaysInViewClearOfTheButtonsAndPicture) {
+  const ScreenCase c = GetParam();
+  GameSettings::settingVal1 = 0;
+  GamesScene shell(c.size);
+  ASSERT_TRUE(shell.runner.LoadScene(std::string(c.scene) + "_a"));
+  shell.runner.Step(3);
+  const Box view = View();
+  std::vector<Box> keepClear;
+  for (const char* name : {"Home", "Replay", "Previous", "Next"})
+    keepClear.push_back(
+        BoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
+  engine::Runtime& runtime = shell.runner.runtime();
+  auto* anim = runtime.FindFirstObjectOfType<WordComposeAnimWord>();
+  ASSERT_NE(anim, nullptr);
+  auto* page = runtime.FindFirstObjectOfType<INextPrevious>();
+  auto* own = dynamic_cast<WordComposeManager*>(page);
+  auto* list = dynamic_cast<EnglishWordsComposeManager*>(page);
+  ASSERT_TRUE(own || list);
+  const int words = own ? static_cast<int>(own->_composeWords.size()) : static_cast<int>(list->_Words.size());
+  for (int w = 0; w < words; ++w) {
+    const std::string name = own ? own->CurrentWord()->gameObject()->name : list->composeWord->Word;
+    // The widest words of the list stand for the rest.
+    if (list && name.size() < 6) {
+      page->GoNext();
+      continue;
+    }
+    own ? own->AnimateSlots() : list->AnimateSlots();
+    shell.runner.Step(32);  // past the swell in, into the cheer
+    const Box picture = BoxOf(shell.runner.Get<engine::SpriteRenderer>("Page/WordImage")->bounds());
+    Box word = Union(anim->gameObject());
+    ASSERT_LT(word.min.x, word.max.x) << name << ": nothing shown";
+    const glm::vec2 centre(anim->transform()->position());
+    const float swell = 1.2f / anim->transform()->localScale.x;
+    word = {centre + (word.min - centre) * swell, centre + (word.max - centre) * swell};
+    EXPECT_TRUE(Inside(word, view)) << Where(c.scene, c.size) << ": " << name;
+    EXPECT_FALSE(Overlap(word, picture)) << Where(c.scene, c.size) << ": " << name;
+    for (const Box& button : keepClear)
+      EXPECT_FALSE(Overlap(word, button)) << Where(c.scene, c.size) << ": " << name;
+    page->GoNext();
+    shell.runner.Step();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WholeWordOnScreen,
+                         ::testing::Values(ScreenCase{"WordCompose", {1920, 1080}},
+                                           ScreenCase{"WordCompose", {1024, 768}},
+                                           ScreenCase{"WordListCompose", {1920, 1080}},
+                                           ScreenCase{"WordListCompose", {1024, 768}}));
 
 TEST_F(GamesScenes, TheComposePageHasItsOwnWordsWithRepeatedLettersAndEnoughWrongOnes) {
   GamesScene shell;

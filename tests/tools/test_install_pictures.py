@@ -67,7 +67,7 @@ class InstallPicturesTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.out)), ["1f34e.svg", "1f431.svg", "manifest.json"])
         with open(os.path.join(self.out, "1f431.svg")) as f:
             self.assertEqual(f.read(), SVG)
-        # Rasterised sharp enough for pictures three units across.
+        # Sharper than the engine's default, so that counting pictures stay crisp on big screens.
         with open(os.path.join(self.out, "manifest.json")) as f:
             self.assertEqual(json.load(f), {"1f34e.svg": {"rasterScale": 8}, "1f431.svg": {"rasterScale": 8}})
         self.assertEqual(len(self.npm_calls()), 1)

@@ -80,20 +80,21 @@ def copy_pictures(pictures, source_dir, out_dir, version):
         os.replace(target + ".tmp", target)
     if problems:
         raise PictureError("\n".join(problems))
-    write_manifest([picture for picture, _ in pictures], out_dir)
+    write_manifest(pictures, out_dir)
 
 
-# Emoji are 36 pixels square; the pages show them up to three units across, so they are rasterised
-# at the most texels the engine allows to stay sharp on a large screen.
+# Texels per logical pixel. The emoji are 36 pixels across; pages show them up to a few world units
+# wide (a guess page's picture nearly three), and counting pictures on big screens, so they are
+# rasterised at the most the engine allows.
 RASTER_SCALE = 8
 
 
 def write_manifest(pictures, out_dir):
-    """The manifest.json the engine reads beside the pictures."""
-    manifest = {f"{picture}.svg": {"rasterScale": RASTER_SCALE} for picture in sorted(set(pictures))}
+    """The manifest.json the engine reads beside the pictures: each one's raster scale."""
+    entries = {f"{picture}.svg": {"rasterScale": RASTER_SCALE} for picture, _ in pictures}
     target = os.path.join(out_dir, "manifest.json")
     with open(target + ".tmp", "w", encoding="utf-8") as f:
-        json.dump(manifest, f, indent=1, sort_keys=True)
+        json.dump(entries, f, indent=1, sort_keys=True)
         f.write("\n")
     os.replace(target + ".tmp", target)
 
