@@ -33,13 +33,13 @@ namespace app {
 // flying back, the tray being rebuilt or sliding.
 class ArithmeticRobot : public Robot {
  public:
-  static constexpr int kLookFrames = 20;          // at the celebration before "next"
+  static constexpr int kLookFrames = 8;           // at the celebration before "next"
   static constexpr int kNextPatienceFrames = 90;  // then "next" is tapped again
   static constexpr int kTriesPerSlot = 4;         // right tiles a slot may refuse before it is given up
-  static constexpr int kWrongFirstInEvery = 3;    // about one exercise in three gets a wrong tile first
-  static constexpr float kDragStep = 0.45f;       // world units a frame, a child's brisk drag
-  static constexpr float kSwipeReach = 5.0f;      // a tray swipe runs this far either side of the middle
-  static constexpr float kSwipeStep = 0.8f;       // world units a frame along the tray
+  static constexpr int kWrongFirstInEvery = 4;    // about one exercise in four gets a wrong tile first
+  static constexpr float kDragStep = 0.7f;        // world units a frame, a child's brisk drag
+  static constexpr float kSwipeReach = 5.5f;      // a tray swipe runs this far either side of the middle
+  static constexpr float kSwipeStep = 1.25f;      // world units a frame along the tray
 
   explicit ArithmeticRobot(const RobotSetup& setup) : random_(setup.seed) {}
 
