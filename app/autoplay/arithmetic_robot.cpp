@@ -78,6 +78,7 @@ std::vector<glm::vec2> ArithmeticRobot::DragPath(glm::vec2 from, glm::vec2 to) {
 }
 
 void ArithmeticRobot::Play(engine::Runtime& runtime, Hand& hand) {
+  ++frame_;
   page_ = LogicalSceneName(runtime.scenes().activeSceneName());
   if (hand.busy() || CloseAdvert(runtime, hand)) return;
   const penny::LetterGameManager* page = runtime.FindFirstObjectOfType<penny::LetterGameManager>();
@@ -95,7 +96,7 @@ void ArithmeticRobot::Play(engine::Runtime& runtime, Hand& hand) {
     if (++exercise_.lookFrames >= kLookFrames) GoNext(runtime, hand);
     return;
   }
-  if (PageBusy(runtime, *page)) return;
+  if (PageBusy(runtime)) return;
   if (Borrow(runtime, hand)) return;
   Answer(runtime, hand, *page);
 }
@@ -121,13 +122,12 @@ bool ArithmeticRobot::RowComplete(const penny::LetterGameManager& page) {
   return active > 0;
 }
 
-bool ArithmeticRobot::PageBusy(engine::Runtime& runtime, const penny::LetterGameManager& page) {
+bool ArithmeticRobot::PageBusy(engine::Runtime& runtime) {
   for (const penny::DraggableLettersSlider* tray : runtime.FindObjectsOfType<penny::DraggableLettersSlider>())
     if (tray->IsBuilding() || tray->IsSliding() || tray->dragging) return true;
   for (const penny::DraggableLetter* tile : runtime.FindObjectsOfType<penny::DraggableLetter>())
     if (tile->isCopy || tile->dragging || tile->IsReturning()) return true;
-  for (const auto& slot : page.letterSlotsManager->slots)
-    if (slot && slot->StatusPending()) return true;
+  // Slots behind the current one may still pop; the current one is waited for in Answer.
   return false;
 }
 
@@ -182,7 +182,18 @@ void ArithmeticRobot::Answer(engine::Runtime& runtime, Hand& hand, const penny::
   const int index = page.letterSlotsManager->current_index;
   if (index < 0 || index >= static_cast<int>(slots.size()) || !slots[index]) return;
   penny::LetterSlot* slot = slots[index];
-  if (!slot->CanAcceptDrop()) return;
+  // The slot pops as it becomes current and sends back, without a word, what lands during the pop.
+  // A drag takes frames too: it may set off before the pop is over, so long as it lands after.
+  if (slot != poppingSlot_ || index != poppingIndex_ || exercise_.shown != poppingShown_) {
+    poppingSlot_ = slot;
+    poppingIndex_ = index;
+    poppingShown_ = exercise_.shown;
+    poppingSince_ = frame_;
+  }
+  const int popFrames = static_cast<int>(std::ceil(slot->popToAnimationDurtion * kFramesPerSecond)) + 2;
+  const int popLeft = slot->StatusPending() ? poppingSince_ + popFrames - frame_ : 0;
+  // An error pop swallows the pop of a right tile landing during it: wait that one out.
+  if (slot->StatusPending() && slot->Status() != penny::LetterBorderStatus::Disabled) return;
 
   const bool wrong = exercise_.wrongPlanned && !exercise_.wrongOffered;
   penny::DraggableLetter* tile = TileOf(runtime, slot->NumberValue, wrong);
@@ -204,6 +215,9 @@ void ArithmeticRobot::Answer(engine::Runtime& runtime, Hand& hand, const penny::
   }
   const glm::vec2 to(slot->transform()->position());
   if (!OnScreen(runtime, to)) return;
+  const std::vector<glm::vec2> path = DragPath(*from, to);
+  if (popLeft > 0 && static_cast<int>(path.size()) <= popLeft) return;
+  if (!slot->StatusPending() && !slot->CanAcceptDrop()) return;
 
   if (!wrong) {
     if (index == exercise_.triedSlot) {
@@ -224,7 +238,7 @@ void ArithmeticRobot::Answer(engine::Runtime& runtime, Hand& hand, const penny::
     ++attempted_;
   }
   if (wrong) exercise_.wrongOffered = true;
-  hand.Stroke(DragPath(*from, to));
+  hand.Stroke(path);
 }
 
 void ArithmeticRobot::GoNext(engine::Runtime& runtime, Hand& hand) {

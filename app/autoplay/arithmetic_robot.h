@@ -40,6 +40,7 @@ class ArithmeticRobot : public Robot {
   static constexpr float kDragStep = 0.7f;        // world units a frame, a child's brisk drag
   static constexpr float kSwipeReach = 5.5f;      // a tray swipe runs this far either side of the middle
   static constexpr float kSwipeStep = 1.25f;      // world units a frame along the tray
+  static constexpr float kFramesPerSecond = 30.0f;
 
   explicit ArithmeticRobot(const RobotSetup& setup) : random_(setup.seed) {}
 
@@ -70,7 +71,7 @@ class ArithmeticRobot : public Robot {
 
   static bool CloseAdvert(engine::Runtime& runtime, Hand& hand);
   // Something on the page is still moving; a child waits for it.
-  static bool PageBusy(engine::Runtime& runtime, const penny::LetterGameManager& page);
+  static bool PageBusy(engine::Runtime& runtime);
   static bool RowComplete(const penny::LetterGameManager& page);
   // Taps one glowing minuend digit; false when none glows.
   bool Borrow(engine::Runtime& runtime, Hand& hand);
@@ -87,6 +88,12 @@ class ArithmeticRobot : public Robot {
   int attempted_ = 0;
   Exercise exercise_;
   bool reportedNoNext_ = false;
+  int frame_ = 0;
+  // The current slot and the frame it was first seen current: it pops then.
+  const penny::LetterSlot* poppingSlot_ = nullptr;
+  int poppingIndex_ = -1;
+  int poppingShown_ = -1;
+  int poppingSince_ = 0;
 };
 
 }  // namespace app

@@ -25,9 +25,9 @@ namespace {
 
 constexpr int kExercises = 10;
 // Frames ten exercises may take at most: the slowest levels (three columns with borrows or
-// carries, a wrong tile now and then) need about 1000; the run stops as soon as the tenth row is
+// carries, a wrong tile now and then) need about 900; the run stops as soon as the tenth row is
 // full.
-constexpr int kFrames = 1500;
+constexpr int kFrames = 1200;
 
 // The page's row is full: every active slot filled.
 bool RowFull(const penny::LetterGameManager& page) {
