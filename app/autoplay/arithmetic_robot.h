@@ -10,6 +10,7 @@
 #include "app/autoplay/hand.h"
 #include "app/autoplay/robot.h"
 #include "app/run_report.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Collider2D;
@@ -18,6 +19,8 @@ class Runtime;
 
 namespace penny {
 class DraggableLetter;
+class FixedNumberSubtractBorrowDiagonal;
+class FixedNumberSubtractBorrowNeighbour;
 class LetterGameManager;
 class LetterSlot;
 }  // namespace penny
@@ -71,12 +74,12 @@ class ArithmeticRobot : public Robot {
 
   static bool CloseAdvert(engine::Runtime& runtime, Hand& hand);
   // Something on the page is still moving; a child waits for it.
-  static bool PageBusy(engine::Runtime& runtime);
+  bool PageBusy(const penny::LetterGameManager& page) const;
   static bool RowComplete(const penny::LetterGameManager& page);
   // Taps one glowing minuend digit; false when none glows.
   bool Borrow(engine::Runtime& runtime, Hand& hand);
   // A tile of this value the finger can take now, or one that is out of sight (to scroll to).
-  static penny::DraggableLetter* TileOf(engine::Runtime& runtime, int value, bool wrong);
+  penny::DraggableLetter* TileOf(int value, bool wrong) const;
   // Swipes the tray so that `tile` comes towards the middle of the screen.
   bool ScrollTowards(engine::Runtime& runtime, Hand& hand, penny::DraggableLetter* tile);
   void GoNext(engine::Runtime& runtime, Hand& hand);
@@ -89,6 +92,10 @@ class ArithmeticRobot : public Robot {
   Exercise exercise_;
   bool reportedNoNext_ = false;
   int frame_ = 0;
+  engine::Ref<penny::LetterGameManager> page_ref_;
+  std::vector<engine::Ref<penny::FixedNumberSubtractBorrowNeighbour>> neighbours_;
+  std::vector<engine::Ref<penny::FixedNumberSubtractBorrowDiagonal>> diagonals_;
+  std::vector<penny::DraggableLetter*> tiles_;  // this frame's
   // The current slot and the frame it was first seen current: it pops then.
   const penny::LetterSlot* poppingSlot_ = nullptr;
   int poppingIndex_ = -1;

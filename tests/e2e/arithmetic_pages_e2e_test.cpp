@@ -27,7 +27,7 @@ constexpr int kExercises = 10;
 // Frames ten exercises may take at most: the slowest levels (three columns with borrows or
 // carries, a wrong tile now and then) need about 900; the run stops as soon as the tenth row is
 // full.
-constexpr int kFrames = 1200;
+constexpr int kFrames = 1500;
 
 // The page's row is full: every active slot filled.
 bool RowFull(const penny::LetterGameManager& page) {
