@@ -32,9 +32,9 @@ constexpr int kLiftSteps = 3;
 constexpr float kLiftStep = 0.3f;
 
 template <class Aid>
-bool TapGlowing(engine::Runtime& runtime, Hand& hand) {
-  for (Aid* aid : runtime.FindObjectsOfType<Aid>()) {
-    if (!aid->isActiveAndEnabled() || !aid->allowBorrow || aid->borrowed) continue;
+bool TapGlowing(engine::Runtime& runtime, Hand& hand, const std::vector<engine::Ref<Aid>>& aids) {
+  for (const engine::Ref<Aid>& aid : aids) {
+    if (!aid || !aid->isActiveAndEnabled() || !aid->allowBorrow || aid->borrowed) continue;
     if (const auto at = TapPoint(runtime, aid->_collider.get())) {
       hand.Tap(*at);
       return true;
@@ -78,9 +78,20 @@ std::vector<glm::vec2> ArithmeticRobot::DragPath(glm::vec2 from, glm::vec2 to) {
 }
 
 void ArithmeticRobot::Play(engine::Runtime& runtime, Hand& hand) {
+  ++frame_;
   page_ = LogicalSceneName(runtime.scenes().activeSceneName());
   if (hand.busy() || CloseAdvert(runtime, hand)) return;
-  const penny::LetterGameManager* page = runtime.FindFirstObjectOfType<penny::LetterGameManager>();
+  // The page and its borrow aids stay for the scene; looked up again only when gone.
+  if (!page_ref_) {
+    page_ref_ = runtime.FindFirstObjectOfType<penny::LetterGameManager>();
+    neighbours_.clear();
+    diagonals_.clear();
+    for (auto* aid : runtime.FindObjectsOfType<penny::FixedNumberSubtractBorrowNeighbour>(true))
+      neighbours_.emplace_back(aid);
+    for (auto* aid : runtime.FindObjectsOfType<penny::FixedNumberSubtractBorrowDiagonal>(true))
+      diagonals_.emplace_back(aid);
+  }
+  const penny::LetterGameManager* page = page_ref_.get();
   if (!page || !page->ready || !page->letterSlotsManager) return;
 
   if (page->exercisesShown != exercise_.shown) {
@@ -95,7 +106,8 @@ void ArithmeticRobot::Play(engine::Runtime& runtime, Hand& hand) {
     if (++exercise_.lookFrames >= kLookFrames) GoNext(runtime, hand);
     return;
   }
-  if (PageBusy(runtime, *page)) return;
+  tiles_ = runtime.FindObjectsOfType<penny::DraggableLetter>();
+  if (PageBusy(*page)) return;
   if (Borrow(runtime, hand)) return;
   Answer(runtime, hand, *page);
 }
@@ -121,25 +133,23 @@ bool ArithmeticRobot::RowComplete(const penny::LetterGameManager& page) {
   return active > 0;
 }
 
-bool ArithmeticRobot::PageBusy(engine::Runtime& runtime, const penny::LetterGameManager& page) {
-  for (const penny::DraggableLettersSlider* tray : runtime.FindObjectsOfType<penny::DraggableLettersSlider>())
+bool ArithmeticRobot::PageBusy(const penny::LetterGameManager& page) const {
+  if (const penny::DraggableLettersSlider* tray = page.slider.get())
     if (tray->IsBuilding() || tray->IsSliding() || tray->dragging) return true;
-  for (const penny::DraggableLetter* tile : runtime.FindObjectsOfType<penny::DraggableLetter>())
+  for (const penny::DraggableLetter* tile : tiles_)
     if (tile->isCopy || tile->dragging || tile->IsReturning()) return true;
-  for (const auto& slot : page.letterSlotsManager->slots)
-    if (slot && slot->StatusPending()) return true;
+  // Slots behind the current one may still pop; the current one is waited for in Answer.
   return false;
 }
 
 bool ArithmeticRobot::Borrow(engine::Runtime& runtime, Hand& hand) {
-  return TapGlowing<penny::FixedNumberSubtractBorrowNeighbour>(runtime, hand) ||
-         TapGlowing<penny::FixedNumberSubtractBorrowDiagonal>(runtime, hand);
+  return TapGlowing(runtime, hand, neighbours_) || TapGlowing(runtime, hand, diagonals_);
 }
 
-penny::DraggableLetter* ArithmeticRobot::TileOf(engine::Runtime& runtime, int value, bool wrong) {
+penny::DraggableLetter* ArithmeticRobot::TileOf(int value, bool wrong) const {
   penny::DraggableLetter* best = nullptr;
   float bestDistance = 0.0f;
-  for (penny::DraggableLetter* tile : runtime.FindObjectsOfType<penny::DraggableLetter>()) {
+  for (penny::DraggableLetter* tile : tiles_) {
     if (tile->isCopy || !tile->canDrag || (tile->NumberValue == value) == wrong) continue;
     // A wrong one: the nearest the right one would be, so that it is on screen.
     const float d = std::abs(tile->transform()->position().x);
@@ -182,10 +192,21 @@ void ArithmeticRobot::Answer(engine::Runtime& runtime, Hand& hand, const penny::
   const int index = page.letterSlotsManager->current_index;
   if (index < 0 || index >= static_cast<int>(slots.size()) || !slots[index]) return;
   penny::LetterSlot* slot = slots[index];
-  if (!slot->CanAcceptDrop()) return;
+  // The slot pops as it becomes current and sends back, without a word, what lands during the pop.
+  // A drag takes frames too: it may set off before the pop is over, so long as it lands after.
+  if (slot != poppingSlot_ || index != poppingIndex_ || exercise_.shown != poppingShown_) {
+    poppingSlot_ = slot;
+    poppingIndex_ = index;
+    poppingShown_ = exercise_.shown;
+    poppingSince_ = frame_;
+  }
+  const int popFrames = static_cast<int>(std::ceil(slot->popToAnimationDurtion * kFramesPerSecond)) + 2;
+  const int popLeft = slot->StatusPending() ? poppingSince_ + popFrames - frame_ : 0;
+  // An error pop swallows the pop of a right tile landing during it: wait that one out.
+  if (slot->StatusPending() && slot->Status() != penny::LetterBorderStatus::Disabled) return;
 
   const bool wrong = exercise_.wrongPlanned && !exercise_.wrongOffered;
-  penny::DraggableLetter* tile = TileOf(runtime, slot->NumberValue, wrong);
+  penny::DraggableLetter* tile = TileOf(slot->NumberValue, wrong);
   if (!tile && wrong) {
     exercise_.wrongOffered = true;  // nothing wrong to offer: go on with the right one
     return;
@@ -204,6 +225,9 @@ void ArithmeticRobot::Answer(engine::Runtime& runtime, Hand& hand, const penny::
   }
   const glm::vec2 to(slot->transform()->position());
   if (!OnScreen(runtime, to)) return;
+  const std::vector<glm::vec2> path = DragPath(*from, to);
+  if (popLeft > 0 && static_cast<int>(path.size()) <= popLeft) return;
+  if (!slot->StatusPending() && !slot->CanAcceptDrop()) return;
 
   if (!wrong) {
     if (index == exercise_.triedSlot) {
@@ -224,7 +248,7 @@ void ArithmeticRobot::Answer(engine::Runtime& runtime, Hand& hand, const penny::
     ++attempted_;
   }
   if (wrong) exercise_.wrongOffered = true;
-  hand.Stroke(DragPath(*from, to));
+  hand.Stroke(path);
 }
 
 void ArithmeticRobot::GoNext(engine::Runtime& runtime, Hand& hand) {

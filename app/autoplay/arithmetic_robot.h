@@ -10,6 +10,7 @@
 #include "app/autoplay/hand.h"
 #include "app/autoplay/robot.h"
 #include "app/run_report.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class Collider2D;
@@ -18,6 +19,8 @@ class Runtime;
 
 namespace penny {
 class DraggableLetter;
+class FixedNumberSubtractBorrowDiagonal;
+class FixedNumberSubtractBorrowNeighbour;
 class LetterGameManager;
 class LetterSlot;
 }  // namespace penny
@@ -33,13 +36,14 @@ namespace app {
 // flying back, the tray being rebuilt or sliding.
 class ArithmeticRobot : public Robot {
  public:
-  static constexpr int kLookFrames = 20;          // at the celebration before "next"
+  static constexpr int kLookFrames = 8;           // at the celebration before "next"
   static constexpr int kNextPatienceFrames = 90;  // then "next" is tapped again
   static constexpr int kTriesPerSlot = 4;         // right tiles a slot may refuse before it is given up
-  static constexpr int kWrongFirstInEvery = 3;    // about one exercise in three gets a wrong tile first
-  static constexpr float kDragStep = 0.45f;       // world units a frame, a child's brisk drag
-  static constexpr float kSwipeReach = 5.0f;      // a tray swipe runs this far either side of the middle
-  static constexpr float kSwipeStep = 0.8f;       // world units a frame along the tray
+  static constexpr int kWrongFirstInEvery = 4;    // about one exercise in four gets a wrong tile first
+  static constexpr float kDragStep = 0.7f;        // world units a frame, a child's brisk drag
+  static constexpr float kSwipeReach = 5.5f;      // a tray swipe runs this far either side of the middle
+  static constexpr float kSwipeStep = 1.25f;      // world units a frame along the tray
+  static constexpr float kFramesPerSecond = 30.0f;
 
   explicit ArithmeticRobot(const RobotSetup& setup) : random_(setup.seed) {}
 
@@ -70,12 +74,12 @@ class ArithmeticRobot : public Robot {
 
   static bool CloseAdvert(engine::Runtime& runtime, Hand& hand);
   // Something on the page is still moving; a child waits for it.
-  static bool PageBusy(engine::Runtime& runtime, const penny::LetterGameManager& page);
+  bool PageBusy(const penny::LetterGameManager& page) const;
   static bool RowComplete(const penny::LetterGameManager& page);
   // Taps one glowing minuend digit; false when none glows.
   bool Borrow(engine::Runtime& runtime, Hand& hand);
   // A tile of this value the finger can take now, or one that is out of sight (to scroll to).
-  static penny::DraggableLetter* TileOf(engine::Runtime& runtime, int value, bool wrong);
+  penny::DraggableLetter* TileOf(int value, bool wrong) const;
   // Swipes the tray so that `tile` comes towards the middle of the screen.
   bool ScrollTowards(engine::Runtime& runtime, Hand& hand, penny::DraggableLetter* tile);
   void GoNext(engine::Runtime& runtime, Hand& hand);
@@ -87,6 +91,16 @@ class ArithmeticRobot : public Robot {
   int attempted_ = 0;
   Exercise exercise_;
   bool reportedNoNext_ = false;
+  int frame_ = 0;
+  engine::Ref<penny::LetterGameManager> page_ref_;
+  std::vector<engine::Ref<penny::FixedNumberSubtractBorrowNeighbour>> neighbours_;
+  std::vector<engine::Ref<penny::FixedNumberSubtractBorrowDiagonal>> diagonals_;
+  std::vector<penny::DraggableLetter*> tiles_;  // this frame's
+  // The current slot and the frame it was first seen current: it pops then.
+  const penny::LetterSlot* poppingSlot_ = nullptr;
+  int poppingIndex_ = -1;
+  int poppingShown_ = -1;
+  int poppingSince_ = 0;
 };
 
 }  // namespace app

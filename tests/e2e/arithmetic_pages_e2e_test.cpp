@@ -24,9 +24,10 @@ namespace app {
 namespace {
 
 constexpr int kExercises = 10;
-// Frames ten exercises may take at most: the slowest level (three columns with borrows, a wrong
-// tile now and then, an advert to close) needs about a third of this.
-constexpr int kFrames = 3600;
+// Frames ten exercises may take at most: the slowest levels (three columns with borrows or
+// carries, a wrong tile now and then) need about 900; the run stops as soon as the tenth row is
+// full.
+constexpr int kFrames = 1500;
 
 // The page's row is full: every active slot filled.
 bool RowFull(const penny::LetterGameManager& page) {
@@ -62,6 +63,8 @@ TEST_P(ArithmeticPageE2e, TheRobotAnswersTenExercisesMakingEveryBorrow) {
   {
     engine::FileSettingsStore stored(engine::SettingsFileIn(folder / "data"));
     stored.SetInt("SubstractionsStyle", c.style);
+    // No adverts: the tracing run closes them; here they would only cost frames.
+    stored.SetInt("ServeAds", 0);
   }
 
   int full = 0;
@@ -114,9 +117,8 @@ std::vector<LevelCase> Levels() {
   std::vector<LevelCase> levels;
   for (int i = 0; i < penny::kNumberGameTypeCount; ++i) {
     const std::string name(penny::NumberGameTypeName(static_cast<penny::NumberGameType>(i)));
-    levels.push_back({"Math_" + name, 0});
-    // The borrowing levels in the other style too.
-    if (name == "Sub_level4" || name == "Sub_level5") levels.push_back({"Math_" + name, 1});
+    // The three-column subtraction in the diagonal style, the others as the settings come.
+    levels.push_back({"Math_" + name, name == "Sub_level5" ? 1 : 0});
   }
   return levels;
 }

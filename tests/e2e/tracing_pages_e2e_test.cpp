@@ -23,8 +23,8 @@
 #include "tests/app/run_test_support.h"
 #include "tracing/pages/letter_tracer.h"
 #include "tracing/pages/letter_tracer_draw_mask.h"
-#include "tracing/path/simple_bezier_curve.h"
 #include "tracing/pages/word_tracer.h"
+#include "tracing/path/simple_bezier_curve.h"
 
 namespace app {
 namespace {

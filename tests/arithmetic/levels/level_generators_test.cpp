@@ -246,13 +246,17 @@ TEST(LevelLists, FixedListsHoldTheirWholeSets) {
 }
 
 TEST(LevelLists, CarriesAndBorrowsWhereTheLevelsSayMostly) {
-  int add4Carries = 0, add4All = 0, sub4Borrows = 0, sub4All = 0, sub5Borrows = 0, sub5All = 0,
-      sub5AcrossZero = 0;
+  int add4Carries = 0, add4All = 0, add5Carries = 0, add5All = 0, sub4Borrows = 0, sub4All = 0,
+      sub5Borrows = 0, sub5All = 0, sub5AcrossZero = 0;
   for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
     SeededDraws d(seed);
     for (const couple& c : FillCouples(NumberGameType::Add_level4, d)) {
       ++add4All;
       add4Carries += (c.number1 % 10 + c.number2 % 10 > 9);
+    }
+    for (const couple& c : FillCouples(NumberGameType::Add_level5, d)) {
+      ++add5All;
+      add5Carries += (c.number1 % 10 + c.number2 % 10 > 9) || (c.number1 / 10 % 10 + c.number2 / 10 % 10 > 9);
     }
     for (const couple& c : FillCouples(NumberGameType::Sub_level4, d)) {
       ++sub4All;
@@ -266,6 +270,7 @@ TEST(LevelLists, CarriesAndBorrowsWhereTheLevelsSayMostly) {
     }
   }
   EXPECT_GT(add4Carries * 10, add4All * 6);
+  EXPECT_GT(add5Carries * 10, add5All * 6);
   EXPECT_GT(sub4Borrows * 10, sub4All * 6);
   EXPECT_GT(sub5Borrows * 10, sub5All * 6);
   EXPECT_GT(sub5AcrossZero, 0);
