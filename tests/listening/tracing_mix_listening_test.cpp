@@ -272,10 +272,11 @@ TEST(TracingMixListening, TheVoiceStandsOutTheScribbleRestsWithTheFingerAndNothi
     std::filesystem::copy_file(raw, keep, std::filesystem::copy_options::overwrite_existing);
   ASSERT_GE(Frames(mix), std::size_t(kFramesToRun) * kRate / 30) << raw;
 
-  // Nothing clips: the mixer clamps at full scale, so a clipped sample reads exactly 1.
+  // Nothing clips: the mixer bends a sum above 0.9 softly under full scale, so a peak past 0.95
+  // means the sounds added up beyond what the output holds.
   float peak = 0.0f;
   for (float s : mix) peak = std::max(peak, std::abs(s));
-  EXPECT_LT(peak, 1.0f);
+  EXPECT_LT(peak, 0.95f);
 
   // The voice, found and taken away.
   Stereo voice(mix.size(), 0.0f);
