@@ -1,7 +1,10 @@
 #include "app/app_loop.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/frame_pacer.h"
@@ -27,17 +30,33 @@ constexpr float kHeadlessStep = 1.0f / 30.0f;
 // A device that stops taking sound must not hang the run: past this the frames go on without it.
 constexpr auto kLongestWaitForSound = std::chrono::milliseconds(500);
 
-// Holds a headless run with sound to the device's pace: after `frames` fixed steps, until it has
-// played as much. The sound never falls behind the frames, so each clip a page plays in turn
-// sounds whole, and what the device wrote lines up with the frames that made it.
-void KeepStepWithSound(engine::Runtime& runtime, int frames) {
-  auto* mixer = dynamic_cast<engine::MixerAudioBackend*>(&runtime.Service<engine::Audio>().backend());
-  if (!mixer) return;
-  const auto due = static_cast<std::uint64_t>(double(frames) * kHeadlessStep * mixer->sampleRate());
-  const auto giveUp = std::chrono::steady_clock::now() + kLongestWaitForSound;
-  while (mixer->framesRendered() < due && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+// Holds a headless run with sound to the device's pace: each fixed step lasts at least as long as
+// the device takes to play it, so a page that waits out a clip's length in frames hears it whole,
+// and what the device wrote lines up with the frames that made it. A frame that runs late (a scene
+// load) is not made up by rushing the ones after it: the cadence starts afresh, as in a window.
+class SoundPacer {
+ public:
+  explicit SoundPacer(engine::Runtime& runtime)
+      : mixer_(dynamic_cast<engine::MixerAudioBackend*>(&runtime.Service<engine::Audio>().backend())) {
+    if (!mixer_) return;
+    step_ = static_cast<std::uint64_t>(std::lround(kHeadlessStep * mixer_->sampleRate()));
+    due_ = mixer_->framesRendered() + step_;
+  }
+
+  void Wait() {
+    if (!mixer_) return;
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestWaitForSound;
+    while (mixer_->framesRendered() < due_ && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::uint64_t now = mixer_->framesRendered();
+    due_ = now < due_ + step_ ? due_ + step_ : now + step_;
+  }
+
+ private:
+  engine::MixerAudioBackend* mixer_;
+  std::uint64_t step_ = 0;
+  std::uint64_t due_ = 0;
+};
 
 void Start(engine::Runtime& runtime, const Options& options) {
   RegisterAllComponents(runtime.registry());
@@ -73,10 +92,12 @@ RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     if (options.sound) runtime.Service<engine::Audio>().OpenDevice();
     Start(runtime, options);
     RunSession session(options, std::move(touches), options.frames.value_or(1), runtime);
+    std::optional<SoundPacer> pacer;
+    if (options.sound) pacer.emplace(runtime);
     while (!session.Done()) {
       session.BeforeFrame();
       runtime.Frame(kHeadlessStep);
-      if (options.sound) KeepStepWithSound(runtime, session.framesRun() + 1);
+      if (pacer) pacer->Wait();
       session.AfterFrame();
       if (hooks.afterFrame) hooks.afterFrame(runtime, session.framesRun());
     }

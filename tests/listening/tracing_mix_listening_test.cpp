@@ -272,9 +272,14 @@ TEST(TracingMixListening, TheVoiceStandsOutTheScribbleRestsWithTheFingerAndNothi
     std::filesystem::copy_file(raw, keep, std::filesystem::copy_options::overwrite_existing);
   ASSERT_GE(Frames(mix), std::size_t(kFramesToRun) * kRate / 30) << raw;
 
-  // Nothing clips: the mixer clamps at full scale, so a clipped sample reads exactly 1.
+  // Nothing clips: no sample reaches full scale. (Where a star's ding meets a peak of the voice,
+  // the sum may pass 0.9; the mixer bends it softly toward full scale instead of flattening it.)
   float peak = 0.0f;
-  for (float s : mix) peak = std::max(peak, std::abs(s));
+  std::size_t bent = 0;
+  for (float s : mix) {
+    peak = std::max(peak, std::abs(s));
+    bent += std::abs(s) > 0.9f ? 1 : 0;
+  }
   EXPECT_LT(peak, 1.0f);
 
   // The voice, found and taken away.
@@ -369,7 +374,7 @@ TEST(TracingMixListening, TheVoiceStandsOutTheScribbleRestsWithTheFingerAndNothi
             << " dB under it, " << 20.0 * std::log10(afterRest / before) << " dB later\n"
             << "  scribble and effects: " << moving << " dBFS RMS while tracing, " << atRest
             << " dBFS at rest\n"
-            << "  mix peak " << 20.0 * std::log10(peak) << " dBFS\n";
+            << "  mix peak " << 20.0 * std::log10(peak) << " dBFS, " << bent << " samples above 0.9\n";
 }
 
 }  // namespace
