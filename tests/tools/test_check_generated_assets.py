@@ -33,6 +33,7 @@ class CheckGeneratedAssetsTest(unittest.TestCase):
             {"letter": "a", "Image": "1f34e"}, {"letter": "c", "Image": "1f431"}]})
         cls.write_json(os.path.join(content, "words.json"), {"Words1": [
             {"Word": "cat", "image": "1f431"}, {"Word": "sheep", "image": "1f411"}]})
+        cls.write_json(os.path.join(content, "pictures.json"), {"Pictures": []})
 
         generated = os.path.join(root, "generated")
         for folder in ("audio/voice", "audio/fx", "audio/music", "pictures"):
