@@ -31,7 +31,7 @@ struct Photo {
   }
 };
 
-// TraceLetters a moment after it opens, drawn the way the window draws it, frame after frame.
+// TraceLetters a moment after it opens, drawn the way the window draws it.
 Photo Photograph(glm::ivec2 size, ShellScene& shell) {
   GameSettings::settingVal1 = 0;
   engine::Random::InitState(7);
@@ -40,10 +40,10 @@ Photo Photograph(glm::ivec2 size, ShellScene& shell) {
   EXPECT_TRUE(shell.runner.LoadScene("TraceLetters_a"));
   photo.target = std::make_unique<engine::OffscreenTarget>(size);
   engine::SceneRenderer scene(photo.target->renderer());
-  for (int i = 0; i < 10; ++i) {
-    shell.runner.Step();
-    scene.Render(shell.runner.runtime(), size);
-  }
+  shell.runner.Step(10);
+  // Twice, as a window draws one frame after another: the second from what the first kept.
+  scene.Render(shell.runner.runtime(), size);
+  scene.Render(shell.runner.runtime(), size);
   photo.apple = shell.runner.Get<LetterTracer>("Page")->Clipart->bounds();
   return photo;
 }

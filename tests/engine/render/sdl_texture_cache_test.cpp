@@ -262,7 +262,8 @@ TEST_F(FittedCacheTest, BudgetDropsTheOldestAndLeavesWhatDoesNotFitToSdl) {
   // rectangle lies between them (SDL's triangles would leave parts of a large picture out).
   const int huge = static_cast<int>(std::sqrt(SdlTextureCache::kFittedBudget / 4)) + 1;
   EXPECT_EQ(Copy(*texture, {huge, huge}), cache.Get(*texture));
-  EXPECT_EQ(Copy(*texture, {huge, huge}, {255, 255, 255, 255}, {0.2f, 0.6f, 9.4f, 8.8f}), cache.Get(*texture));
+  EXPECT_EQ(Copy(*texture, {huge, huge}, {255, 255, 255, 255}, {0.2f, 0.6f, 9.4f, 8.8f}),
+            cache.Get(*texture));
   EXPECT_EQ(lastSource.x, 0);
   EXPECT_EQ(lastSource.y, 1);
   EXPECT_EQ(lastSource.w, 10);
