@@ -105,8 +105,9 @@ TEST_F(ComposedPictures, ABadTileOrAMissingIllustrationIsLoggedAndDrawsNothing) 
 }
 
 TEST_F(ComposedPictures, ASharpPictureKeepsItsSizeWithMoreTexels) {
-  // A manifest that sets the size and pivot, and an emoji picture that has none.
-  for (const char* path : {"art/scenery/flower_pink.svg", "pictures/1f43c.svg"}) {
+  // A manifest that sets the size and pivot. (The emoji pictures' own manifest already asks for
+  // the most texels the engine allows.)
+  for (const char* path : {"art/scenery/flower_pink.svg"}) {
     const auto plain = assets().Get(path);
     const auto sharp = assets().Get(std::string("sharp/") + path);
     ASSERT_TRUE(sharp->texture) << path;
