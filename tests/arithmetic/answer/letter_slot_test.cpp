@@ -134,12 +134,15 @@ TEST_F(SlotTest, PopsChangeTheStatusAtTheirEndAndOnlyErrorRepops) {
 TEST_F(SlotTest, ACorrectPopTakesOverARunningPopAndHoldsOn) {
   struct Case {
     const char* running;
-    void (LetterSlot::*pop)();
+    bool error;
   };
-  const std::vector<Case> cases = {{"idle", &LetterSlot::PopToIdle}, {"error", &LetterSlot::PopToError}};
+  const std::vector<Case> cases = {{"idle", false}, {"error", true}};
   for (const Case& c : cases) {
     slot->Initialise();
-    (slot->*c.pop)();
+    if (c.error)
+      slot->PopToError();
+    else
+      slot->PopToIdle();
     Step(4);
     ASSERT_TRUE(slot->StatusPending()) << c.running;
     slot->PopToCorect();
