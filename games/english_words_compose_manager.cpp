@@ -12,7 +12,6 @@
 #include "engine/platform/platform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/schema.h"
-#include "games/slot_looks.h"
 #include "games/word_compose.h"
 #include "records/english_letter.h"
 #include "records/english_word.h"
@@ -194,10 +193,8 @@ void EnglishWordsComposeManager::LetterSlotsManager_OnActivateNextSlot(int from,
                                                                        DraggableLetter* draggableLetter) {
   if (!letterSlotsManager) return;
   if (from >= 0 && from < static_cast<int>(letterSlotsManager->slots.size()) && draggableLetter)
-    if (LetterSlot* slot = letterSlotsManager->slots[from].get()) {
+    if (LetterSlot* slot = letterSlotsManager->slots[from].get())
       slot->GenerateSprite(draggableLetter->GetSprite());
-      ShowCorrectNow(*slot);
-    }
   if (!composeWord || to < static_cast<int>(composeWord->Word.size())) return;
   if (soundEffects) soundEffects->PlayOnce(soundEffects->CompleteCheering, 1.0f, kCheerDelay);
   if (fireWorks) fireWorks->Play(kFireWorksTime);

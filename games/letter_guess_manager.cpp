@@ -9,7 +9,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/schema.h"
 #include "games/guess_cards.h"
-#include "games/slot_looks.h"
 #include "records/english_letter.h"
 #include "records/letter_tracer_letter.h"
 #include "records/record_codecs.h"
@@ -135,7 +134,7 @@ void LetterGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot(LetterSlot
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Good);
     GameFinished = true;
     OnGameComplete();
-    PopToCorrectNow(*letterSlot);
+    letterSlot->PopToCorect();
   } else {
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Bad);
     letterSlot->PopToError();

@@ -12,7 +12,6 @@
 #include "engine/platform/platform.h"
 #include "engine/scene/schema.h"
 #include "games/guess_cards.h"
-#include "games/slot_looks.h"
 #include "records/digits.h"
 #include "shell/sound/fire_works.h"
 #include "shell/sound/sound_effects.h"
@@ -144,7 +143,7 @@ void NumberGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot(LetterSlot
     GameFinished = true;
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Good);
     OnGameComplete();
-    PopToCorrectNow(*letterSlot);
+    letterSlot->PopToCorect();
   } else {
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Bad);
     letterSlot->PopToError();

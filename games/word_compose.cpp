@@ -12,7 +12,6 @@
 #include "engine/platform/platform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/schema.h"
-#include "games/slot_looks.h"
 #include "records/record_codecs.h"
 #include "shell/sound/fire_works.h"
 #include "shell/sound/play_sound.h"
@@ -218,10 +217,8 @@ void WordComposeManager::LetterSlotsManager_OnActivateNextSlot(int from, int to,
                                                                DraggableLetter* draggableLetter) {
   if (!letterSlotsManager) return;
   if (from >= 0 && from < static_cast<int>(letterSlotsManager->slots.size()) && draggableLetter)
-    if (LetterSlot* slot = letterSlotsManager->slots[from].get()) {
+    if (LetterSlot* slot = letterSlotsManager->slots[from].get())
       slot->GenerateSprite(draggableLetter->GetSprite());
-      ShowCorrectNow(*slot);
-    }
   if (!current_ || to < static_cast<int>(current_->Letters.size())) return;
   if (soundEffects) soundEffects->PlayOnce(soundEffects->CompleteCheering, 1.0f, kCheerDelay);
   if (fireWorks) fireWorks->Play(kFireWorksTime);

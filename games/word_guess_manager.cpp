@@ -10,7 +10,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/schema.h"
 #include "games/guess_cards.h"
-#include "games/slot_looks.h"
 #include "records/english_letter.h"
 #include "records/english_word.h"
 #include "records/record_codecs.h"
@@ -142,7 +141,7 @@ void WordGuessManager::WordGuessLetterSlotManager_OnPressLetterSlot(LetterSlot* 
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Good);
     GameFinished = true;
     OnGameComplete();
-    PopToCorrectNow(*letterSlot);
+    letterSlot->PopToCorect();
   } else {
     letterSlot->PopToError();
     if (penAnimator) penAnimator->PlayFace(PenFaceType::Bad);

@@ -202,7 +202,7 @@ void ArithmeticRobot::Answer(engine::Runtime& runtime, Hand& hand, const penny::
   }
   const int popFrames = static_cast<int>(std::ceil(slot->popToAnimationDurtion * kFramesPerSecond)) + 2;
   const int popLeft = slot->StatusPending() ? poppingSince_ + popFrames - frame_ : 0;
-  // An error pop swallows the pop of a right tile landing during it: wait that one out.
+  // A wrong tile's flash is looked at before the right one comes, as a child would.
   if (slot->StatusPending() && slot->Status() != penny::LetterBorderStatus::Disabled) return;
 
   const bool wrong = exercise_.wrongPlanned && !exercise_.wrongOffered;

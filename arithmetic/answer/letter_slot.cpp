@@ -125,9 +125,15 @@ void LetterSlot::ApplyStatus(LetterBorderStatus newStatus, LetterSlotStatusDetai
 }
 
 void LetterSlot::PopTo(LetterBorderStatus stat, LetterSlotStatusDetails* details) {
+  const bool correct = stat == LetterBorderStatus::Correct;
+  // Nothing undoes an accepted answer's pop, not even the mark.
+  if (statusPending && pendingStatus == LetterBorderStatus::Correct && !correct) return;
   ShowExclamationFor(stat);
-  if (statusPending || (stat != LetterBorderStatus::Error && stat == status)) return;
+  // The row or page has already taken the answer: its pop must not be lost to a running one.
+  const bool takesOver = statusPending && correct && pendingStatus != LetterBorderStatus::Correct;
+  if (!takesOver && (statusPending || (stat != LetterBorderStatus::Error && stat == status))) return;
   statusPending = true;
+  pendingStatus = stat;
   StopSequence(popCoroutine);
   popCoroutine = StartSequence(PopSequence(stat, details));
   // A hidden slot runs no sequences: it takes the status at once rather than stay pending.

@@ -77,6 +77,8 @@ class LetterSlot : public engine::Component {
 
   LetterBorderStatus Status() const { return status; }
   bool StatusPending() const { return statusPending; }
+  // What the slot will be once its running pop ends (its status when none runs).
+  LetterBorderStatus PendingStatus() const { return statusPending ? pendingStatus : status; }
 
   void Start() override;
   void Update() override;
@@ -85,8 +87,9 @@ class LetterSlot : public engine::Component {
   void Initialise();
   // At once, no pop.
   void ApplyStatus(LetterBorderStatus newStatus, LetterSlotStatusDetails* details);
-  // Animated: the status changes at the end of the pop. A running pop swallows requests, and only
-  // Error re-pops a slot already in that status.
+  // Animated: the status changes at the end of the pop. A running pop swallows requests, except
+  // that Correct takes over from an Idle or Error pop: an accepted answer always shows as right.
+  // Only Error re-pops a slot already in that status.
   void PopTo(LetterBorderStatus stat, LetterSlotStatusDetails* details);
   void PopToCorect();
   void PopToError();
@@ -108,6 +111,8 @@ class LetterSlot : public engine::Component {
   std::shared_ptr<engine::Sprite> GetSprite() const;
 
  private:
+  LetterBorderStatus pendingStatus = LetterBorderStatus::Disabled;  // where the running pop goes
+
   engine::Sequence PopSequence(LetterBorderStatus stat, engine::Ref<LetterSlotStatusDetails> details);
   void ShowExclamationFor(LetterBorderStatus stat);
   Digits* FindDigits();

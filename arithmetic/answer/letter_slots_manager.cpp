@@ -101,8 +101,10 @@ void LetterSlotsManager::OnDrop(LetterSlot* slot, DraggableLetter* draggableLett
     draggableLetter->ResetDraggableLetter(destroy);
     return;
   }
-  // Filled and not-yet-current slots send the tile back without a word.
-  if (slot->status == LetterBorderStatus::Correct || slot->status == LetterBorderStatus::Disabled) {
+  // Filled and not-yet-current slots send the tile back without a word. A slot just filled still
+  // reports its old status while it pops to Correct, and is filled all the same.
+  if (slot->status == LetterBorderStatus::Correct || slot->status == LetterBorderStatus::Disabled ||
+      slot->PendingStatus() == LetterBorderStatus::Correct) {
     draggableLetter->ResetDraggableLetter(destroy);
     return;
   }

@@ -106,8 +106,8 @@ TEST_F(SlotTest, PopsChangeTheStatusAtTheirEndAndOnlyErrorRepops) {
   slot->PopToIdle();
   EXPECT_TRUE(slot->StatusPending());
   // A running pop swallows another request (the sound still plays).
-  slot->PopToCorect();
-  EXPECT_EQ(PlaysOf("correct"), 1);
+  slot->PopToError();
+  EXPECT_EQ(PlaysOf("error"), 1);
   Wait(0.25f);
   EXPECT_EQ(slot->Status(), LetterBorderStatus::Disabled);
   EXPECT_EQ(slot->spr->color, kIdleColour);
@@ -127,6 +127,37 @@ TEST_F(SlotTest, PopsChangeTheStatusAtTheirEndAndOnlyErrorRepops) {
   Wait(0.6f);
   EXPECT_EQ(slot->Status(), LetterBorderStatus::Error);
   EXPECT_EQ(slot->spr->color, kErrorColour);
+}
+
+// An answer taken while the slot still pops to current or flashes a wrong one shows as right, and
+// nothing asked for after it takes its place.
+TEST_F(SlotTest, ACorrectPopTakesOverARunningPopAndHoldsOn) {
+  struct Case {
+    const char* running;
+    bool error;
+  };
+  const std::vector<Case> cases = {{"idle", false}, {"error", true}};
+  for (const Case& c : cases) {
+    slot->Initialise();
+    if (c.error)
+      slot->PopToError();
+    else
+      slot->PopToIdle();
+    Step(4);
+    ASSERT_TRUE(slot->StatusPending()) << c.running;
+    slot->PopToCorect();
+    EXPECT_EQ(slot->PendingStatus(), LetterBorderStatus::Correct) << c.running;
+    Step(2);
+    EXPECT_EQ(slot->spr->color, kCorrectColour) << c.running;
+    slot->PopToError();
+    slot->PopToIdle();
+    EXPECT_EQ(slot->PendingStatus(), LetterBorderStatus::Correct) << c.running;
+    Wait(0.6f);
+    EXPECT_EQ(slot->Status(), LetterBorderStatus::Correct) << c.running;
+    EXPECT_FALSE(slot->StatusPending()) << c.running;
+    EXPECT_EQ(slot->spr->color, kCorrectColour) << c.running;
+    EXPECT_FLOAT_EQ(slot->transform()->localScale.x, 1.0f) << c.running;
+  }
 }
 
 TEST_F(SlotTest, PopSoundsRiseFromSlotToSlotAndFollowTheEffectsVolume) {

@@ -96,6 +96,28 @@ TEST_F(RowTest, WrongTileErrorsAndRepopsThenTheRightOneFills) {
   EXPECT_EQ(row->slots[0]->Status(), LetterBorderStatus::Correct);
 }
 
+// The right tile straight after a wrong one, while the slot still flashes it: the slot is filled
+// and shows right, and while it pops to right it takes no second tile.
+TEST_F(RowTest, RightTileDuringTheErrorPopFillsTheSlotAndShowsItRight) {
+  Build(2);
+  Wait(0.6f);
+  // Value 3 would fit place 0 too; value 4 is wrong there (it wants 2).
+  tiles[2]->SlotIndexes = {0};
+  Drag(At(tiles[3]), At(row->slots[0]), 2);
+  ASSERT_EQ(row->slots[0]->PendingStatus(), LetterBorderStatus::Error);
+  Drag(At(tiles[1]), At(row->slots[0]), 2);
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(row->slots[0]->PendingStatus(), LetterBorderStatus::Correct);
+  Drag(At(tiles[2]), At(row->slots[0]), 2);
+  EXPECT_EQ(accepted.size(), 1u);
+  EXPECT_EQ(row->current_index, 1);
+  EXPECT_EQ(PlaysOf("error"), 1);
+  Wait(0.6f);
+  EXPECT_EQ(row->slots[0]->Status(), LetterBorderStatus::Correct);
+  EXPECT_EQ(row->slots[0]->spr->color, kCorrectColour);
+  EXPECT_EQ(row->slots[1]->Status(), LetterBorderStatus::Idle);
+}
+
 TEST_F(RowTest, TilesMatchBySlotIndexByValueOrByTheirExtraPlaces) {
   Build(3);
   Wait(0.6f);
