@@ -18,10 +18,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_manager.h"
-#include "games/word_pictures.h"
-#include "play/puzzle/composed_pictures.h"
 #include "shell/game_settings.h"
-#include "tracing/glyphs/glyph_sprite_source.h"
 
 namespace app {
 namespace {
@@ -60,9 +57,7 @@ class SoundPacer {
 
 void Start(engine::Runtime& runtime, const Options& options) {
   RegisterAllComponents(runtime.registry());
-  penny::AddGlyphSpriteSource(runtime);
-  penny::AddWordSpriteSource(runtime);
-  penny::AddComposedPictureSources(runtime);
+  AddPictureSources(runtime);
   if (options.seed) engine::Random::InitState(*options.seed);
   // Read before any scene, so that a run started on a later page (--scene) has the stored
   // volumes and choices too, not the built-in ones.

@@ -7,15 +7,17 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/engine_components.h"
 #include "games/register_components.h"
+#include "games/word_pictures.h"
+#include "play/puzzle/composed_pictures.h"
 #include "play/register_components.h"
 #include "records/register_components.h"
 #include "shell/register_components.h"
+#include "tracing/glyphs/glyph_sprite_source.h"
 #include "tracing/register_components.h"
 
 namespace app {
 
-void RegisterAllComponents(engine::ComponentRegistry& registry) {
-  engine::RegisterEngineComponents(registry);
+void RegisterFeatureComponents(engine::ComponentRegistry& registry) {
   penny::RegisterShellComponents(registry);
   penny::RegisterRecordsComponents(registry);
   penny::RegisterTracingComponents(registry);
@@ -25,6 +27,17 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
   penny::RegisterPlayComponents(registry);
   registry.Register<GalleryPaintedTexture>("GalleryPaintedTexture");
   registry.Register<GalleryAnswerPieces>("GalleryAnswerPieces");
+}
+
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+  engine::RegisterEngineComponents(registry);
+  RegisterFeatureComponents(registry);
+}
+
+void AddPictureSources(engine::Runtime& runtime) {
+  penny::AddGlyphSpriteSource(runtime);
+  penny::AddWordSpriteSource(runtime);
+  penny::AddComposedPictureSources(runtime);
 }
 
 }  // namespace app

@@ -19,7 +19,6 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_manager.h"
-#include "tracing/glyphs/glyph_sprite_source.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ struct Page {
     platform.SetQuiet(true);
     platform.SetScreenSize(kScreen);
     app::RegisterAllComponents(runtime.registry());
-    penny::AddGlyphSpriteSource(runtime);
+    app::AddPictureSources(runtime);
     loaded = static_cast<bool>(runtime.scenes().LoadNow(scene + "_a"));
   }
   void Touch(engine::TouchEvent::Kind kind, glm::vec3 world) {

@@ -16,7 +16,6 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_manager.h"
-#include "tracing/glyphs/glyph_sprite_source.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void BM_DrawingPageStrokeFrame(benchmark::State& state) {
   platform.SetScreenSize(kScreen);
   engine::Runtime runtime(platform);
   app::RegisterAllComponents(runtime.registry());
-  penny::AddGlyphSpriteSource(runtime);
+  app::AddPictureSources(runtime);
   engine::OffscreenTarget target(kScreen);
   engine::SceneRenderer scene(target.renderer());
   if (!runtime.scenes().LoadNow("Drawing_a") || !target.ok()) {

@@ -8,31 +8,23 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/register_components.h"
 #include "arithmetic/answer/draggable_letter.h"
 #include "arithmetic/answer/draggable_letters_manager.h"
 #include "arithmetic/answer/letter_slot.h"
 #include "arithmetic/answer/word_guess_letter_slot_manager.h"
-#include "arithmetic/register_components.h"
 #include "engine/camera/camera.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/render/scene_renderer.h"
-#include "engine/scene/component_registry.h"
-#include "engine/scene/engine_components.h"
 #include "engine/scene/scene_manager.h"
 #include "games/english_words_compose_manager.h"
 #include "games/letter_guess_manager.h"
-#include "games/register_components.h"
-#include "games/word_pictures.h"
 #include "records/english_word.h"
 #include "records/letter_tracer_letter.h"
-#include "records/register_components.h"
 #include "shell/game_settings.h"
-#include "shell/register_components.h"
-#include "tracing/glyphs/glyph_sprite_source.h"
-#include "tracing/register_components.h"
 
 namespace {
 
@@ -44,15 +36,8 @@ struct GamePage {
   explicit GamePage(const std::string& scene) {
     platform.SetQuiet(true);
     platform.SetScreenSize(kScreen);
-    engine::ComponentRegistry& registry = runtime.registry();
-    engine::RegisterEngineComponents(registry);
-    penny::RegisterShellComponents(registry);
-    penny::RegisterRecordsComponents(registry);
-    penny::RegisterTracingComponents(registry);
-    penny::RegisterArithmeticComponents(registry);
-    penny::RegisterGamesComponents(registry);
-    penny::AddGlyphSpriteSource(runtime);
-    penny::AddWordSpriteSource(runtime);
+    app::RegisterAllComponents(runtime.registry());
+    app::AddPictureSources(runtime);
     engine::Random::InitState(7);
     penny::GameSettings::settingVal1 = 0;
     loaded = static_cast<bool>(runtime.scenes().LoadNow(scene + "_a"));

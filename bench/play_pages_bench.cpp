@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/register_components.h"
 #include "engine/assets/picture_decoder.h"
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
@@ -15,15 +16,12 @@
 #include "engine/input/input.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/render/scene_renderer.h"
-#include "engine/scene/engine_components.h"
 #include "engine/scene/scene_manager.h"
 #include "play/memory/game_1_game_manager.h"
 #include "play/puzzle/composed_pictures.h"
 #include "play/puzzle/game2_puzzle.h"
 #include "play/puzzle/game2_puzzle_manager.h"
 #include "play/puzzle/game2_puzzle_tile.h"
-#include "play/register_components.h"
-#include "shell/register_components.h"
 
 namespace {
 
@@ -34,10 +32,8 @@ struct Page {
   explicit Page(const std::string& scene) {
     platform.SetQuiet(true);
     platform.SetScreenSize(kScreen);
-    engine::RegisterEngineComponents(runtime.registry());
-    penny::RegisterShellComponents(runtime.registry());
-    penny::RegisterPlayComponents(runtime.registry());
-    penny::AddComposedPictureSources(runtime);
+    app::RegisterAllComponents(runtime.registry());
+    app::AddPictureSources(runtime);
     loaded = static_cast<bool>(runtime.scenes().LoadNow(scene + "_a"));
   }
   void Frame() {

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/register_components.h"
 #include "engine/camera/camera.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -16,20 +17,14 @@
 #include "engine/physics/collider2d.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/render/scene_renderer.h"
-#include "engine/scene/component_registry.h"
-#include "engine/scene/engine_components.h"
 #include "engine/scene/scene_manager.h"
 #include "records/english_word.h"
 #include "records/letter_tracer_letter.h"
-#include "records/register_components.h"
 #include "shell/game_settings.h"
-#include "shell/register_components.h"
-#include "tracing/glyphs/glyph_sprite_source.h"
 #include "tracing/pages/letter_tracer.h"
 #include "tracing/pages/letter_tracer_drag.h"
 #include "tracing/pages/word_tracer.h"
 #include "tracing/path/simple_bezier_curve.h"
-#include "tracing/register_components.h"
 
 namespace {
 
@@ -42,11 +37,8 @@ struct Page {
   explicit Page(const std::string& scene) {
     platform.SetQuiet(true);
     platform.SetScreenSize(kScreen);
-    engine::RegisterEngineComponents(runtime.registry());
-    penny::RegisterShellComponents(runtime.registry());
-    penny::RegisterRecordsComponents(runtime.registry());
-    penny::RegisterTracingComponents(runtime.registry());
-    penny::AddGlyphSpriteSource(runtime);
+    app::RegisterAllComponents(runtime.registry());
+    app::AddPictureSources(runtime);
     // The word page shuffles its words; the same six-letter word comes up in every run.
     engine::Random::InitState(7);
     loaded = static_cast<bool>(runtime.scenes().LoadNow(scene + "_a"));

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/register_components.h"
 #include "app/gallery_answer_pieces.h"
 #include "arithmetic/answer/draggable_letter.h"
 #include "arithmetic/answer/draggable_letters_slider.h"
@@ -32,13 +33,8 @@ class AnswerPieces {
  public:
   explicit AnswerPieces(glm::ivec2 screen = {1280, 720}) : runner(screen) {
     runner.platform().SetQuiet(true);
-    engine::ComponentRegistry& registry = runner.runtime().registry();
-    RegisterShellComponents(registry);
-    RegisterRecordsComponents(registry);
-    RegisterTracingComponents(registry);
-    RegisterArithmeticComponents(registry);
-    registry.Register<app::GalleryAnswerPieces>("GalleryAnswerPieces");
-    AddGlyphSpriteSource(runner.runtime());
+    app::RegisterFeatureComponents(runner.runtime().registry());
+    app::AddPictureSources(runner.runtime());
   }
   engine::HeadlessRunner runner;
 };

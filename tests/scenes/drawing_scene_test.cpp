@@ -6,7 +6,6 @@
 #include "drawing/drawing_file.h"
 #include "drawing/me_drawing_sprite.h"
 #include "drawing/me_drawing_tools.h"
-#include "drawing/register_components.h"
 #include "engine/physics/collider2d.h"
 #include "tests/scenes/shell_scene_fixture.h"
 
@@ -16,7 +15,6 @@ namespace {
 class DrawingScene : public MenuTest {
  protected:
   explicit DrawingScene(glm::ivec2 screen = {1280, 720}) : shell(screen) {
-    RegisterDrawingComponents(shell.runner.runtime().registry());
     DrawingFile::ForgetMemory();
   }
   ~DrawingScene() override { DrawingFile::ForgetMemory(); }
@@ -45,7 +43,6 @@ class DrawingOnScreen : public MenuTest, public ::testing::WithParamInterface<gl
 // of every other button, on a wide and on a squarer screen.
 TEST_P(DrawingOnScreen, ButtonsAreBigOnScreenAndApart) {
   ShellScene shell(GetParam());
-  RegisterDrawingComponents(shell.runner.runtime().registry());
   ASSERT_TRUE(shell.runner.LoadScene("Drawing_a"));
   shell.runner.Step(3);
   const engine::Camera* camera = engine::Camera::main();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/register_components.h"
 #include "arithmetic/answer/draggable_letter.h"
 #include "arithmetic/answer/draggable_letters_manager.h"
 #include "arithmetic/answer/letter_slot.h"
@@ -35,14 +36,8 @@ class GamesScene {
  public:
   explicit GamesScene(glm::ivec2 screen = {1280, 720}) : runner(screen) {
     runner.platform().SetQuiet(true);
-    engine::ComponentRegistry& registry = runner.runtime().registry();
-    RegisterShellComponents(registry);
-    RegisterRecordsComponents(registry);
-    RegisterTracingComponents(registry);
-    RegisterArithmeticComponents(registry);
-    RegisterGamesComponents(registry);
-    AddGlyphSpriteSource(runner.runtime());
-    AddWordSpriteSource(runner.runtime());
+    app::RegisterFeatureComponents(runner.runtime().registry());
+    app::AddPictureSources(runner.runtime());
   }
 
   const std::string& Scene() { return runner.runtime().scenes().activeSceneName(); }

@@ -13,20 +13,10 @@
 #include "play/puzzle/game2_puzzle.h"
 #include "play/puzzle/game2_puzzle_manager.h"
 #include "play/puzzle/game2_puzzle_tile.h"
-#include "play/register_components.h"
 #include "tests/scenes/shell_scene_fixture.h"
 
 namespace penny {
 namespace {
-
-// The shipped content with the play pages' components and pictures too.
-class PlayScene : public ShellScene {
- public:
-  explicit PlayScene(glm::ivec2 screen = {1280, 720}) : ShellScene(screen) {
-    RegisterPlayComponents(runner.runtime().registry());
-    AddComposedPictureSources(runner.runtime());
-  }
-};
 
 struct Box {
   glm::vec2 min, max;
@@ -43,7 +33,7 @@ Box View() {
 Box BoxOf(const engine::Bounds& b) { return {glm::vec2(b.min()), glm::vec2(b.max())}; }
 
 // The buttons drawn over the page: the chrome's and the puzzle's turning buttons.
-std::vector<engine::Collider2D*> Buttons(PlayScene& scene) {
+std::vector<engine::Collider2D*> Buttons(ShellScene& scene) {
   std::vector<engine::Collider2D*> out;
   for (const char* path : {"PageChrome/Home", "PageChrome/Replay", "PageChrome/Previous", "PageChrome/Next",
                            "RotateButtons/RotateLeft", "RotateButtons/RotateRight"}) {
@@ -56,7 +46,7 @@ std::vector<engine::Collider2D*> Buttons(PlayScene& scene) {
 TEST_F(MenuTest, EachPlayBalloonOpensItsPage) {
   for (const char* page : {"Memory", "Puzzle"}) {
     GameSettings::LastPageName = "PagePlay";
-    PlayScene scene;
+    ShellScene scene;
     ASSERT_TRUE(scene.runner.LoadScene("MenuScene_a"));
     scene.runner.Step(2);
     scene.Tap(std::string("PagePlay/") + page);
@@ -69,7 +59,7 @@ TEST_F(MenuTest, EachPlayBalloonOpensItsPage) {
 class PlayPrefabLoads : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PlayPrefabLoads, LoadsWithoutALogLine) {
-  PlayScene scene;
+  ShellScene scene;
   engine::GameObject* root = nullptr;
   const engine::LoadResult loaded = scene.runner.runtime().scenes().LoadPrefab(GetParam(), root);
   ASSERT_TRUE(loaded) << loaded.error;
@@ -84,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(PlayPrefabs, PlayPrefabLoads,
 class PlayOnScreen : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(PlayOnScreen, EveryMemoryBoardLiesOnScreenClearOfTheButtons) {
-  PlayScene scene(GetParam());
+  ShellScene scene(GetParam());
   ASSERT_TRUE(scene.runner.LoadScene("Memory_a"));
   scene.runner.Step(3);
   auto* page = scene.runner.runtime().FindFirstObjectOfType<Game_1_GameManager>();
@@ -111,7 +101,7 @@ TEST_P(PlayOnScreen, EveryMemoryBoardLiesOnScreenClearOfTheButtons) {
 // Wherever the bounds let a tile go, a good part of it stays on screen and out from under the
 // buttons, so that a finger can take it back.
 TEST_P(PlayOnScreen, EveryPuzzleTileStaysWithinReachWhereverItIsDragged) {
-  PlayScene scene(GetParam());
+  ShellScene scene(GetParam());
   ASSERT_TRUE(scene.runner.LoadScene("Puzzle_a"));
   scene.runner.Step(3);
   auto* page = scene.runner.runtime().FindFirstObjectOfType<Game2PuzzleManager>();

@@ -8,18 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "arithmetic/register_components.h"
+#include "app/register_components.h"
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/headless_runner.h"
 #include "engine/platform/settings_store.h"
-#include "records/register_components.h"
 #include "shell/game_settings.h"
 #include "shell/menu/ballon_menu.h"
 #include "shell/menu/ballons_page.h"
-#include "shell/register_components.h"
-#include "tracing/glyphs/glyph_sprite_source.h"
-#include "tracing/register_components.h"
 
 namespace penny {
 
@@ -31,11 +27,8 @@ class ShellScene {
                       std::unique_ptr<engine::SettingsStore> settings = nullptr)
       : runner(screen, PENNY_CONTENT_DIR, std::move(settings)) {
     runner.platform().SetQuiet(true);
-    RegisterShellComponents(runner.runtime().registry());
-    RegisterRecordsComponents(runner.runtime().registry());
-    RegisterTracingComponents(runner.runtime().registry());
-    RegisterArithmeticComponents(runner.runtime().registry());
-    AddGlyphSpriteSource(runner.runtime());
+    app::RegisterFeatureComponents(runner.runtime().registry());
+    app::AddPictureSources(runner.runtime());
   }
 
   const std::string& Scene() { return runner.runtime().scenes().activeSceneName(); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/register_components.h"
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/register_robots.h"
 #include "arithmetic/answer/letter_slot.h"
@@ -32,11 +33,8 @@ class LevelRun {
  public:
   LevelRun(const std::string& scene, int style) : savedStyle_(penny::GameSettings::SubstractionsStyle) {
     runner_.platform().SetQuiet(true);
-    penny::RegisterShellComponents(runner_.runtime().registry());
-    penny::RegisterRecordsComponents(runner_.runtime().registry());
-    penny::RegisterTracingComponents(runner_.runtime().registry());
-    penny::RegisterArithmeticComponents(runner_.runtime().registry());
-    penny::AddGlyphSpriteSource(runner_.runtime());
+    app::RegisterFeatureComponents(runner_.runtime().registry());
+    app::AddPictureSources(runner_.runtime());
     engine::Random::InitState(11);
     penny::GameSettings::SubstractionsStyle = style;
     penny::GameSettings::ServeAds = 0;

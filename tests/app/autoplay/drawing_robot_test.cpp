@@ -21,8 +21,8 @@ TEST(DrawingRobot, ReportsEachActionAndEachShowsOnTheCanvas) {
   penny::DrawingFile::ForgetMemory();
   engine::HeadlessRunner runner({1280, 720}, PENNY_CONTENT_DIR);
   runner.platform().SetQuiet(true);
-  RegisterAllComponents(runner.runtime().registry());
-  penny::AddGlyphSpriteSource(runner.runtime());
+  RegisterFeatureComponents(runner.runtime().registry());
+  AddPictureSources(runner.runtime());
   ASSERT_TRUE(runner.LoadScene("Drawing_a"));
   Autoplay robot(AllRobots(), {});
   for (int frame = 0; frame < 300; ++frame) {

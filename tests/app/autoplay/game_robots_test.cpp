@@ -1,4 +1,5 @@
 #include "app/autoplay/compose_robot.h"
+#include "app/register_components.h"
 #include "app/autoplay/guess_robot.h"
 
 #include <functional>
@@ -41,14 +42,8 @@ class GamesRun {
  public:
   GamesRun(const std::string& scene, int settingVal1) {
     runner_.platform().SetQuiet(true);
-    engine::ComponentRegistry& registry = runner_.runtime().registry();
-    penny::RegisterShellComponents(registry);
-    penny::RegisterRecordsComponents(registry);
-    penny::RegisterTracingComponents(registry);
-    penny::RegisterArithmeticComponents(registry);
-    penny::RegisterGamesComponents(registry);
-    penny::AddGlyphSpriteSource(runner_.runtime());
-    penny::AddWordSpriteSource(runner_.runtime());
+    app::RegisterFeatureComponents(runner_.runtime().registry());
+    app::AddPictureSources(runner_.runtime());
     engine::Random::InitState(11);
     penny::GameSettings::settingVal1 = settingVal1;
     loaded_ = static_cast<bool>(runner_.LoadScene(scene + "_a"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/register_components.h"
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/register_robots.h"
 #include "app/touch_script.h"
@@ -34,9 +35,8 @@ class PlayRun {
  public:
   explicit PlayRun(const std::string& scene) {
     runner_.platform().SetQuiet(true);
-    penny::RegisterShellComponents(runner_.runtime().registry());
-    penny::RegisterPlayComponents(runner_.runtime().registry());
-    penny::AddComposedPictureSources(runner_.runtime());
+    app::RegisterFeatureComponents(runner_.runtime().registry());
+    app::AddPictureSources(runner_.runtime());
     engine::Random::InitState(5);
     savedServeAds_ = penny::GameSettings::ServeAds;
     penny::GameSettings::ServeAds = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/register_components.h"
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/register_robots.h"
 #include "engine/core/random.h"
@@ -32,10 +33,8 @@ class TracingRun {
  public:
   TracingRun(const std::string& scene, int settingVal1) {
     runner_.platform().SetQuiet(true);
-    penny::RegisterShellComponents(runner_.runtime().registry());
-    penny::RegisterRecordsComponents(runner_.runtime().registry());
-    penny::RegisterTracingComponents(runner_.runtime().registry());
-    penny::AddGlyphSpriteSource(runner_.runtime());
+    app::RegisterFeatureComponents(runner_.runtime().registry());
+    app::AddPictureSources(runner_.runtime());
     engine::Random::InitState(11);
     penny::GameSettings::settingVal1 = settingVal1;
     loaded_ = static_cast<bool>(runner_.LoadScene(scene + "_a"));
