@@ -2,6 +2,8 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc)
+# Extra cache settings for both trees, e.g. CMAKE_ARGS=-DPENNY_DEBUG_INFO=-g1 (what CI uses).
+CMAKE_ARGS ?=
 
 # Any sanitizer finding fails the test that hit it, with a stack to start from.
 SANITIZER_ENV := \
@@ -14,7 +16,7 @@ setup:
 	bash tools/setup.sh
 
 build: setup
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # make run ARGS="--scene MenuScene"
@@ -25,7 +27,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPENNY_SANITIZE=ON \
-	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated
+	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 

@@ -7,6 +7,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libglm-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Links in a fraction of the time of ld; the build falls back to ld without it.
+  mold
   # Assets made at build time: voices, the theme tune, sound effects (sox writes OGG through
   # libsox-fmt-base), the checks of what they made (ffmpeg measures their loudness).
   python3 festival festvox-us-slt-hts abcmidi fluidsynth fluid-soundfont-gm sox libsox-fmt-base ffmpeg

@@ -24,12 +24,14 @@
 namespace penny {
 namespace {
 
-constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kTrayUp{0.0f, 1.0f, 0.0f};
 constexpr float kTrayPitch = 0.9f;
 // Above this share of "up" a finger on the tray is not scrolling it.
 constexpr float kScrollUpLimit = 0.5f;
 
-float Upness(const glm::vec3& d) { return glm::length(d) > 0.0f ? glm::dot(glm::normalize(d), kUp) : 0.0f; }
+float Upness(const glm::vec3& d) {
+  return glm::length(d) > 0.0f ? glm::dot(glm::normalize(d), kTrayUp) : 0.0f;
+}
 
 }  // namespace
 

@@ -65,8 +65,8 @@ std::span<const glm::vec2> PatternOf(int number) {
   }
 }
 
-constexpr glm::vec3 kRight(1.0f, 0.0f, 0.0f);
-constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+constexpr glm::vec3 kRowRight(1.0f, 0.0f, 0.0f);
+constexpr glm::vec3 kRowUp(0.0f, 1.0f, 0.0f);
 constexpr int kRowLength = 5;
 
 }  // namespace
@@ -119,8 +119,8 @@ void NumberSpriteGenerator::GenerateSprites(int number, std::shared_ptr<engine::
   const glm::vec3 centre = SpritesParents->position();
   for (const glm::vec2& offset : PatternOf(number))
     sprites.push_back(
-        GenerateSprite(centre + offset.x * Spritedistance * kRight + offset.y * Spritedistance * kUp, sprite,
-                       SpritesParents));
+        GenerateSprite(centre + offset.x * Spritedistance * kRowRight + offset.y * Spritedistance * kRowUp,
+                       sprite, SpritesParents));
 }
 
 void NumberSpriteGenerator::GenerateSpritesHorizontal(int number, std::shared_ptr<engine::Sprite> sprite,
@@ -130,15 +130,15 @@ void NumberSpriteGenerator::GenerateSpritesHorizontal(int number, std::shared_pt
   const float step = distance * 0.5f;
   if (number <= kRowLength) {
     for (int i = 0; i < number; ++i)
-      sprites.push_back(GenerateSprite(centre + static_cast<float>(i) * step * kRight, sprite, parent));
+      sprites.push_back(GenerateSprite(centre + static_cast<float>(i) * step * kRowRight, sprite, parent));
     return;
   }
-  const glm::vec3 upper = centre + distance * 0.25f * kUp;
-  const glm::vec3 lower = centre - distance * 0.25f * kUp;
+  const glm::vec3 upper = centre + distance * 0.25f * kRowUp;
+  const glm::vec3 lower = centre - distance * 0.25f * kRowUp;
   for (int i = 0; i < kRowLength; ++i)
-    sprites.push_back(GenerateSprite(upper + static_cast<float>(i) * step * kRight, sprite, parent));
+    sprites.push_back(GenerateSprite(upper + static_cast<float>(i) * step * kRowRight, sprite, parent));
   for (int j = 0; j < number - kRowLength; ++j)
-    sprites.push_back(GenerateSprite(lower + static_cast<float>(j) * step * kRight, sprite, parent));
+    sprites.push_back(GenerateSprite(lower + static_cast<float>(j) * step * kRowRight, sprite, parent));
 }
 
 engine::SpriteRenderer* NumberSpriteGenerator::GenerateSprite(glm::vec3 position,

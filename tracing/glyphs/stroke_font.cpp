@@ -17,14 +17,14 @@ namespace penny {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 // Walks the parsed file; the first problem wins and names where it was found.
 class FontReader {
  public:
   explicit FontReader(std::string fileName) : file_(std::move(fileName)) {}
 
-  bool Read(const json& root, StrokeFont& font) {
+  bool Read(const OrderedJson& root, StrokeFont& font) {
     if (!root.is_object()) return Fail("", "expected a JSON object at the top");
     if (!OnlyKeys(root, "", {"metrics", "glyphs"})) return false;
     const auto metrics = root.find("metrics");
@@ -48,7 +48,7 @@ class FontReader {
   const std::string& error() const { return error_; }
 
  private:
-  bool ReadMetrics(const json& value, StrokeFontMetrics& m) {
+  bool ReadMetrics(const OrderedJson& value, StrokeFontMetrics& m) {
     if (!value.is_object()) return Fail("metrics", "expected an object");
     const std::initializer_list<std::pair<const char*, float*>> fields = {
         {"unitsPerEm", &m.unitsPerEm},   {"emBottom", &m.emBottom},      {"descender", &m.descender},
@@ -64,7 +64,7 @@ class FontReader {
     return true;
   }
 
-  bool ReadGlyph(const json& value, Glyph& glyph) {
+  bool ReadGlyph(const OrderedJson& value, Glyph& glyph) {
     if (!value.is_object()) return Fail("", "expected an object");
     if (!OnlyKeys(value, "", {"advance", "strokes"})) return false;
     if (!Number(value, "advance", "advance", glyph.advance)) return false;
@@ -79,7 +79,7 @@ class FontReader {
     return true;
   }
 
-  bool ReadStroke(const json& value, const std::string& where, GlyphStroke& stroke) {
+  bool ReadStroke(const OrderedJson& value, const std::string& where, GlyphStroke& stroke) {
     if (!value.is_object()) return Fail(where, "expected an object");
     if (!OnlyKeys(value, where, {"Index", "isDot", "position", "ControlPoints"})) return false;
     const auto index = value.find("Index");
@@ -112,7 +112,7 @@ class FontReader {
     if (!points->is_array()) return Fail(where + ".ControlPoints", "expected an array");
     for (std::size_t i = 0; i < points->size(); ++i) {
       const std::string at = where + ".ControlPoints[" + std::to_string(i) + "]";
-      const json& point = (*points)[i];
+      const OrderedJson& point = (*points)[i];
       if (!point.is_object()) return Fail(at, "expected an object");
       if (!OnlyKeys(point, at, {"position", "handleLeft", "handleRight"})) return false;
       StrokeControlPoint cp;
@@ -125,21 +125,22 @@ class FontReader {
     return true;
   }
 
-  bool OnlyKeys(const json& object, const std::string& where, std::initializer_list<const char*> keys) {
+  bool OnlyKeys(const OrderedJson& object, const std::string& where,
+                std::initializer_list<const char*> keys) {
     for (const auto& [key, ignored] : object.items())
       if (std::none_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }))
         return Fail(where, "unknown key \"" + key + "\"");
     return true;
   }
 
-  bool Number(const json& object, const char* key, const std::string& where, float& out) {
+  bool Number(const OrderedJson& object, const char* key, const std::string& where, float& out) {
     const auto it = object.find(key);
     if (it == object.end()) return Fail(where, "missing");
     if (!it->is_number()) return Fail(where, "expected a number");
     return ToFloat(*it, where, out);
   }
 
-  bool Vec2(const json& object, const char* key, const std::string& where, glm::vec2& out) {
+  bool Vec2(const OrderedJson& object, const char* key, const std::string& where, glm::vec2& out) {
     const auto it = object.find(key);
     if (it == object.end()) return Fail(where, "missing");
     if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
@@ -148,7 +149,7 @@ class FontReader {
   }
 
   // A value beyond float range would not survive the conversion.
-  bool ToFloat(const json& number, const std::string& where, float& out) {
+  bool ToFloat(const OrderedJson& number, const std::string& where, float& out) {
     const double wide = number.get<double>();
     if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max())
       return Fail(where, "number out of range");
@@ -190,17 +191,18 @@ StrokeFontLoad LoadStrokeFont(const std::string& path) {
 }
 
 StrokeFontLoad ParseStrokeFont(const std::string& text, const std::string& fileName) {
-  json root;
+  OrderedJson root;
   // The parser keeps only one of two equal keys; a glyph pasted twice would hide an edit, so it is
   // an error here.
   std::vector<std::set<std::string>> keys;
   std::string repeated;
-  const json::parser_callback_t watchKeys = [&keys, &repeated](int, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::object_start) {
+  const OrderedJson::parser_callback_t watchKeys = [&keys, &repeated](int, OrderedJson::parse_event_t event,
+                                                                      OrderedJson& parsed) {
+    if (event == OrderedJson::parse_event_t::object_start) {
       keys.emplace_back();
-    } else if (event == json::parse_event_t::object_end) {
+    } else if (event == OrderedJson::parse_event_t::object_end) {
       keys.pop_back();
-    } else if (event == json::parse_event_t::key && !keys.empty() &&
+    } else if (event == OrderedJson::parse_event_t::key && !keys.empty() &&
                !keys.back().insert(parsed.get<std::string>()).second && repeated.empty()) {
       repeated = parsed.get<std::string>();
     }
@@ -208,8 +210,8 @@ StrokeFontLoad ParseStrokeFont(const std::string& text, const std::string& fileN
   };
   // The library reports a malformed file only by exception; it stops here as an error value.
   try {
-    root = json::parse(text, watchKeys);
-  } catch (const json::exception& e) {
+    root = OrderedJson::parse(text, watchKeys);
+  } catch (const OrderedJson::exception& e) {
     const std::string what = e.what();
     const std::size_t tag = what.find("] ");
     return {{}, fileName + ": malformed JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2))};
