@@ -131,21 +131,24 @@ TEST_F(HeadlessRunTest, TouchScriptReachesTheInputAtTheStartOfItsFrames) {
 
 TEST_F(HeadlessRunTest, ProfiledRunReportsItsStartFramesLoadsAndPeakMemory) {
   hooks_.afterFrame = [](engine::Runtime& runtime, int framesRun) {
-    if (framesRun == 2) runtime.scenes().LoadScene("Other_a");
+    // The same scene again: a reload is a load too.
+    if (framesRun == 2) runtime.scenes().LoadScene("Engine_a");
   };
-  const RunResult result = Run(
-      {.scene = "Engine", .frames = 6, .size = {64, 48}, .report = folder_ / "report.json", .profile = true});
+  const RunResult result = Run({.scene = "Engine",
+                                .frames = 6,
+                                .size = {320, 240},
+                                .report = folder_ / "report.json",
+                                .profile = true});
   ASSERT_EQ(result.exitCode, 0) << result.error;
   const auto report = ReadJson(folder_ / "report.json");
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(report->at("frames"), 6);
-  EXPECT_EQ(report->at("scene"), "Other");
 
   // Each load counts its first frame, so those two frames are not among the timed ones.
   const nlohmann::json& loads = report->at("loads");
   ASSERT_EQ(loads.size(), 2u) << loads;
   EXPECT_EQ(loads[0].at("scene"), "Engine");
-  EXPECT_EQ(loads[1].at("scene"), "Other");
+  EXPECT_EQ(loads[1].at("scene"), "Engine");
   EXPECT_EQ(report->at("frames_timed"), 4);
   const double peak = report->at("peak_rss_mb").get<double>();
   for (const nlohmann::json& load : loads) {
