@@ -34,6 +34,7 @@ test: build
 bench: build
 	@if [ -x $(BUILD)/pennypen_bench ]; then ./$(BUILD)/pennypen_bench; \
 	else echo "bench: no benchmarks built (bench/ is empty or Google Benchmark is missing)"; fi
+	python3 bench/page_profiles.py --build $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -85,13 +85,16 @@ RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     engine::Runtime runtime(platform, hooks.contentDir);
     // As in a window, before the first scene; without a device the service logs why.
     if (options.sound) runtime.Service<engine::Audio>().OpenDevice();
-    Start(runtime, options);
-    RunSession session(options, std::move(touches), options.frames.value_or(1), runtime);
+    // A tour ends by itself; otherwise one frame unless more are asked for.
+    const std::optional<int> frameLimit =
+        options.frames ? options.frames : (options.tourFrames > 0 ? std::nullopt : std::optional<int>(1));
+    RunSession session(options, std::move(touches), frameLimit, runtime);
+    session.LoadFirstScene([&] { Start(runtime, options); });
     std::optional<SoundPacer> pacer;
     if (options.sound) pacer.emplace(runtime);
     while (!session.Done()) {
       session.BeforeFrame();
-      runtime.Frame(kHeadlessStep);
+      session.RunFrame([&] { runtime.Frame(kHeadlessStep); });
       if (pacer) pacer->Wait();
       session.AfterFrame();
       if (hooks.afterFrame) hooks.afterFrame(runtime, session.framesRun());
@@ -116,19 +119,21 @@ RunResult RunWindowed(const Options& options) {
     // Before the first scene, whose sources may play as they wake. Without a device the service
     // logs why and the app runs silently.
     runtime.Service<engine::Audio>().OpenDevice();
-    Start(runtime, options);
-    engine::SceneRenderer renderer(platform->renderer());
     RunSession session(options, std::move(touches), options.frames, runtime);
+    session.LoadFirstScene([&] { Start(runtime, options); });
+    engine::SceneRenderer renderer(platform->renderer());
     FramePacer pacer;
     auto last = FramePacer::Clock::now();
     while (!session.Done()) {
       platform->PumpEvents(runtime.input());
       session.BeforeFrame();
       const auto now = FramePacer::Clock::now();
-      runtime.Frame(std::chrono::duration<float>(now - last).count());
+      session.RunFrame([&] { runtime.Frame(std::chrono::duration<float>(now - last).count()); },
+                       [&] {
+                         renderer.Render(runtime, platform->ScreenSize());
+                         platform->PresentFrame();
+                       });
       last = now;
-      renderer.Render(runtime, platform->ScreenSize());
-      platform->PresentFrame();
       session.AfterFrame();
       pacer.Wait(platform->targetFrameRate());
     }

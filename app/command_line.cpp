@@ -26,6 +26,10 @@ const char* const kUsage =
     "                              opens an exercise); --report says how far it got\n"
     "  --sound                     a headless run plays its sound too, each frame in step with the\n"
     "                              sound device (SDL_AUDIODRIVER=disk records it to a file)\n"
+    "  --profile                   time every frame (a headless run draws each one); --report gives\n"
+    "                              the start-up time, frame times, scene loads and peak memory\n"
+    "  --tour N                    visit every scene in content/scenes in name order, N frames each,\n"
+    "                              then end\n"
     "  --help                      show this text\n";
 
 namespace {
@@ -83,18 +87,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
 
     if (name == "--headless" || name == "--fullscreen" || name == "--help" || name == "--autoplay" ||
-        name == "--sound") {
+        name == "--sound" || name == "--profile") {
       if (inlineValue) return Fail(name + " takes no value");
       if (name == "--headless") options.headless = true;
       if (name == "--fullscreen") options.fullscreen = true;
       if (name == "--help") options.help = true;
       if (name == "--autoplay") options.autoplay = true;
       if (name == "--sound") options.sound = true;
+      if (name == "--profile") options.profile = true;
       continue;
     }
     if (name != "--scene" && name != "--frames" && name != "--size" && name != "--data-dir" &&
         name != "--seed" && name != "--screenshot" && name != "--report" && name != "--touch-script" &&
-        name != "--screenshot-every")
+        name != "--screenshot-every" && name != "--tour")
       return Fail("unknown argument '" + args[i] + "' (see --help)");
 
     std::string value;
@@ -125,6 +130,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const auto frames = ParseInteger(value, 1, std::numeric_limits<int>::max());
       if (!frames) return Fail("--frames: '" + value + "' is not a whole number of at least 1");
       options.frames = static_cast<int>(*frames);
+    } else if (name == "--tour") {
+      const auto frames = ParseInteger(value, 1, std::numeric_limits<int>::max());
+      if (!frames) return Fail("--tour: '" + value + "' is not a whole number of frames of at least 1");
+      options.tourFrames = static_cast<int>(*frames);
     } else if (name == "--size") {
       const auto size = ParseSize(value);
       if (!size)

@@ -24,7 +24,9 @@ struct Options {
   std::string touchScript{};  // file of scripted touches; "" for none
   int screenshotEvery = 0;    // a numbered PNG in screenshotDir every this many frames; 0: none
   std::string screenshotDir{};
-  bool sound = false;  // headless: play on the sound device, in step with it (a window always does)
+  bool sound = false;    // headless: play on the sound device, in step with it (a window always does)
+  bool profile = false;  // time every frame (a headless run draws each one) and report the figures
+  int tourFrames = 0;    // visit every scene file for this many frames each, then end; 0: no tour
 
   bool operator==(const Options&) const = default;
 };

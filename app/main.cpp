@@ -4,8 +4,11 @@
 
 #include "app/app_loop.h"
 #include "app/command_line.h"
+#include "app/process_stats.h"
 
 int main(int argc, char** argv) {
+  // First thing: where the kernel's start time cannot be read, this is the start.
+  app::MillisecondsSinceProcessStart();
   const app::ParsedCommandLine parsed =
       app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -21,6 +22,34 @@ double Shortest(float value) {
   double out = value;
   std::from_chars(text, written.ptr, out);
   return out;
+}
+
+// Milliseconds and megabytes to three decimals (a microsecond, a kilobyte): finer is noise.
+nlohmann::json Figure(std::optional<double> value) {
+  return value ? nlohmann::json(std::round(*value * 1000.0) / 1000.0) : nlohmann::json(nullptr);
+}
+
+nlohmann::json SpreadJson(const std::optional<TimeSpread>& spread) {
+  if (!spread) return nullptr;
+  return {{"median", Figure(spread->median)}, {"p95", Figure(spread->p95)}, {"worst", Figure(spread->worst)}};
+}
+
+void AddProfile(const ProfileSummary& profile, nlohmann::json& json) {
+  json["start_ms"] = Figure(profile.startMs);
+  json["start_scene"] = profile.startMs ? nlohmann::json(profile.startScene) : nlohmann::json(nullptr);
+  json["frames_timed"] = profile.framesTimed;
+  json["update_ms"] = SpreadJson(profile.updateMs);
+  json["draw_ms"] = SpreadJson(profile.drawMs);
+  nlohmann::json loads = nlohmann::json::array();
+  for (const SceneLoadTime& load : profile.loads)
+    loads.push_back(
+        {{"scene", load.scene}, {"ms", Figure(load.ms)}, {"resident_mb", Figure(load.residentMb)}});
+  json["loads"] = std::move(loads);
+  if (const SceneLoadTime* slowest = profile.slowestLoad())
+    json["slowest_load"] = {{"scene", slowest->scene}, {"ms", Figure(slowest->ms)}};
+  else
+    json["slowest_load"] = nullptr;
+  json["peak_rss_mb"] = Figure(profile.peakResidentMb);
 }
 
 }  // namespace
@@ -56,6 +85,7 @@ nlohmann::json ReportJson(const RunReport& report) {
     json["autoplay"] = {{"page", report.autoplay->page},
                         {"completed", report.autoplay->completed},
                         {"attempted", report.autoplay->attempted}};
+  if (report.profile) AddProfile(*report.profile, json);
   return json;
 }
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/frame_profile.h"
+
 namespace engine {
 class Runtime;
 }  // namespace engine
@@ -30,6 +32,8 @@ struct RunReport {
   std::int32_t substractionsStyle = 0;
   // Filled by the robot child when it plays; the key is left out otherwise.
   std::optional<AutoplaySummary> autoplay;
+  // With --profile; its keys are left out otherwise.
+  std::optional<ProfileSummary> profile;
 };
 
 // The scene name without the "_a" that scene files carry.
@@ -39,7 +43,10 @@ std::string LogicalSceneName(const std::string& sceneName);
 RunReport CollectReport(engine::Runtime& runtime, int framesRun);
 
 // {"scene": "MenuScene" or null, "frames": N, "settings": {"ServeAds": 1, "EffectsVolume": 0.7,
-//  "VoiceVolume": 0.7, "SubstractionsStyle": 0}, "autoplay": {"page", "completed", "attempted"}}
+//  "VoiceVolume": 0.7, "SubstractionsStyle": 0}, "autoplay": {"page", "completed", "attempted"}},
+// and with a profile "start_ms", "start_scene", "frames_timed", "update_ms" and "draw_ms"
+// ({"median", "p95", "worst"}), "loads" ([{"scene", "ms", "resident_mb"}]), "slowest_load"
+// ({"scene", "ms"}) and "peak_rss_mb"; a figure the run could not measure is null.
 nlohmann::json ReportJson(const RunReport& report);
 
 // False, with one line in `error`, when the file cannot be written.

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/autoplay.h"
 #include "app/command_line.h"
+#include "app/frame_profile.h"
+#include "app/scene_tour.h"
 #include "app/screenshot_taker.h"
 #include "app/touch_script.h"
 
@@ -35,10 +39,17 @@ class RunSession {
   RunSession(const Options& options, std::vector<ScriptedTouch> touches, std::optional<int> frameLimit,
              engine::Runtime& runtime);
 
-  // The frames asked for have run, the app asked to quit, or a screenshot could not be written.
+  // Loads the first scene through `start`; with --profile, timed as that scene's load.
+  void LoadFirstScene(const std::function<void()>& start);
+  // The frames asked for have run (or the tour has ended), the app asked to quit, or a screenshot
+  // could not be written.
   bool Done() const;
   // Queues the script's touches, and the robot's with --autoplay, for the frame about to run.
   void BeforeFrame();
+  // Steps the runtime through `update`, then draws the frame: through `draw` when given (a
+  // window), otherwise, with --profile, into the offscreen target screenshots use. With --profile
+  // both are timed.
+  void RunFrame(const std::function<void()>& update, const std::function<void()>& draw = {});
   // Counts the frame and takes the numbered screenshot when one is due.
   void AfterFrame();
   // Takes the last screenshot, saves the settings and writes the report.
@@ -47,6 +58,8 @@ class RunSession {
   int framesRun() const { return framesRun_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   void Fail(std::string error);
 
   const Options& options_;
@@ -55,6 +68,10 @@ class RunSession {
   std::optional<int> frameLimit_;
   engine::Runtime& runtime_;
   ScreenshotTaker screenshots_;
+  std::optional<SceneTour> tour_;
+  std::optional<FrameProfile> profile_;
+  // The first scene's load, timed before the first frame; taken by that frame.
+  std::optional<double> firstLoadMs_;
   int framesRun_ = 0;
   RunResult result_;
 };

@@ -26,6 +26,9 @@ class ScreenshotTaker {
 
   // False, with one line naming the file in `error`, when the picture cannot be made or written.
   bool Take(engine::Runtime& runtime, glm::ivec2 size, const std::string& path, std::string& error);
+  // Draws the frame into the target without saving it (a profiled run draws every frame). False,
+  // with one line in `error`, when there is no target of that size.
+  bool Draw(engine::Runtime& runtime, glm::ivec2 size, std::string& error);
 
  private:
   // The renderer holds textures of the target's SDL renderer, so it goes first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 
 #include <SDL2/SDL.h>
@@ -21,26 +22,32 @@ SDL_RWops* OpenBytes(const std::string& bytes, std::string& error) {
   return rw;
 }
 
-// Takes ownership of `decoded`; SDL surfaces hold the top row first.
+// Takes ownership of `decoded`; SDL surfaces hold the top row first. Whole rows are copied: a
+// screen-sized backdrop is millions of texels, and a start-up draws several.
 std::shared_ptr<Texture> ToTexture(SDL_Surface* decoded, std::string& error) {
+  static_assert(sizeof(Color32) == 4, "a texel is the four bytes of RGBA32");
   if (!decoded) {
     error = IMG_GetError();
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
+  // The SVG rasteriser already gives RGBA32; other formats (a palette PNG) are converted first.
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+  }
   if (!rgba || SDL_LockSurface(rgba) != 0) {
     error = SDL_GetError();
     SDL_FreeSurface(rgba);
     return nullptr;
   }
   auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
+  std::vector<Color32>& texels = texture->pixels();
+  const auto width = static_cast<std::size_t>(rgba->w);
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) {
-      const Uint8* p = row + 4 * x;
-      texture->SetPixel(x, rgba->h - 1 - y, Color32(p[0], p[1], p[2], p[3]));
-    }
+    std::memcpy(texels.data() + static_cast<std::size_t>(rgba->h - 1 - y) * width, row,
+                width * sizeof(Color32));
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

@@ -26,6 +26,7 @@ LoadResult SceneManager::LoadNow(const std::string& sceneName) {
   runtime_.DestroyLoadedScenes();
   runtime_.AttachRoots(roots);
   activeSceneName_ = sceneName;
+  ++loadsDone_;
   return result;
 }
 

@@ -46,6 +46,8 @@ class SceneManager {
 
   // Name of the scene that was last loaded successfully, "" before the first.
   const std::string& activeSceneName() const { return activeSceneName_; }
+  // Scenes loaded successfully so far, a reload of the same one included.
+  int loadsDone() const { return loadsDone_; }
   const std::string& contentDir() const { return contentDir_; }
 
   // The template object of a prefab, loaded once and kept detached; null (with a log line)
@@ -63,6 +65,7 @@ class SceneManager {
   Runtime& runtime_;
   std::string contentDir_;
   std::string activeSceneName_;
+  int loadsDone_ = 0;
   std::vector<Request> pending_;
   std::unordered_map<std::string, Ref<GameObject>> prefabs_;
   std::vector<std::string> prefabsLoading_;  // a prefab that contains itself would never end

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_loop.h"
+#include "app/scene_tour.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/file_settings_store.h"
 #include "engine/platform/platform.h"
@@ -126,6 +127,74 @@ TEST_F(HeadlessRunTest, TouchScriptReachesTheInputAtTheStartOfItsFrames) {
       {2, 2, P::Moved, {150.5f, 200}}, {2, 3, P::Ended, {10, 20}},        {3, 2, P::Ended, {150.5f, 210}},
   };
   EXPECT_EQ(seen, expected);
+}
+
+TEST_F(HeadlessRunTest, ProfiledRunReportsItsStartFramesLoadsAndPeakMemory) {
+  hooks_.afterFrame = [](engine::Runtime& runtime, int framesRun) {
+    // The same scene again: a reload is a load too.
+    if (framesRun == 2) runtime.scenes().LoadScene("Engine_a");
+  };
+  const RunResult result = Run({.scene = "Engine",
+                                .frames = 6,
+                                .size = {320, 240},
+                                .report = folder_ / "report.json",
+                                .profile = true});
+  ASSERT_EQ(result.exitCode, 0) << result.error;
+  const auto report = ReadJson(folder_ / "report.json");
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->at("frames"), 6);
+
+  // Each load counts its first frame, so those two frames are not among the timed ones.
+  const nlohmann::json& loads = report->at("loads");
+  ASSERT_EQ(loads.size(), 2u) << loads;
+  EXPECT_EQ(loads[0].at("scene"), "Engine");
+  EXPECT_EQ(loads[1].at("scene"), "Engine");
+  EXPECT_EQ(report->at("frames_timed"), 4);
+  const double peak = report->at("peak_rss_mb").get<double>();
+  for (const nlohmann::json& load : loads) {
+    EXPECT_GT(load.at("ms").get<double>(), 0.0) << load;
+    EXPECT_GT(load.at("resident_mb").get<double>(), 0.0) << load;
+    EXPECT_LE(load.at("resident_mb").get<double>(), peak) << load;
+  }
+  const bool firstSlower = loads[0].at("ms").get<double>() >= loads[1].at("ms").get<double>();
+  EXPECT_EQ(report->at("slowest_load"), (nlohmann::json{{"scene", loads[firstSlower ? 0 : 1].at("scene")},
+                                                        {"ms", loads[firstSlower ? 0 : 1].at("ms")}}));
+
+  // The start runs to the end of the first frame, so it holds the first load; in a test that
+  // start is the test program's own.
+  EXPECT_EQ(report->at("start_scene"), "Engine");
+  EXPECT_GE(report->at("start_ms").get<double>(), loads[0].at("ms").get<double>());
+  for (const char* key : {"update_ms", "draw_ms"}) {
+    const nlohmann::json& spread = report->at(key);
+    ASSERT_TRUE(spread.is_object()) << key;
+    // Every frame is drawn; even a bare scene's clear takes some time.
+    EXPECT_GT(spread.at("median").get<double>(), 0.0) << key;
+    EXPECT_LE(spread.at("median").get<double>(), spread.at("p95").get<double>()) << key;
+    EXPECT_LE(spread.at("p95").get<double>(), spread.at("worst").get<double>()) << key;
+  }
+}
+
+TEST_F(HeadlessRunTest, TourVisitsEverySceneFileInNameOrderForItsFramesThenEnds) {
+  const TempFolder content("tour_content");
+  std::filesystem::create_directories(content.path() / "scenes");
+  WriteText(content / "scenes/Beta_a.json", R"({"objects": [{"name": "B"}]})");
+  WriteText(content / "scenes/Alpha_a.json", R"({"objects": [{"name": "A"}]})");
+  WriteText(content / "scenes/Gamma_a.json", R"({"objects": [{"name": "G")");  // broken: the tour goes on
+  WriteText(content / "scenes/Base.json", R"({"objects": []})");               // not a scene of its own
+  EXPECT_EQ(SceneFilesIn(content.path().string()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+
+  hooks_.contentDir = content.path().string();
+  const RunResult result =
+      Run({.scene = "Beta", .report = folder_ / "report.json", .profile = true, .tourFrames = 3});
+  ASSERT_EQ(result.exitCode, 0) << result.error;
+  const auto report = ReadJson(folder_ / "report.json");
+  ASSERT_TRUE(report.has_value());
+  // Beta, then Alpha, then the frames Gamma would have had, still on the last scene that loaded.
+  EXPECT_EQ(report->at("frames"), 9);
+  EXPECT_EQ(report->at("scene"), "Alpha");
+  std::vector<std::string> loaded;
+  for (const nlohmann::json& load : report->at("loads")) loaded.push_back(load.at("scene"));
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Beta", "Alpha"}));
 }
 
 struct FailureCase {
