@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -106,7 +107,7 @@ bool SdlTextureCache::Upload(Entry& entry, const Texture& texture, const std::op
   int pitch = 0;
   if (SDL_LockTexture(entry.sdl, &sdlRect, &target, &pitch) != 0) return false;
   const std::size_t rowBytes = static_cast<std::size_t>(rect.w) * sizeof(Color32);
-  const Color32* rows = texture.pixels().data();
+  const Color32* rows = texture.PixelsToCopy().data();
   bool opaque = true;
   for (int y = 0; y < rect.h; ++y) {
     const Color32* row = rows + static_cast<std::size_t>(height - 1 - (sdlRect.y + y)) * width +
@@ -133,7 +134,7 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
     entry.version = texture.version();
     if (!HasPixels(texture)) {
       Log("SdlTextureCache: a " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
-          " texture holds " + std::to_string(texture.pixels().size()) + " pixels; not drawn");
+          " texture holds " + std::to_string(texture.PixelsToCopy().size()) + " pixels; not drawn");
       return nullptr;
     }
     entry.sdl =
@@ -149,6 +150,9 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
     SDL_SetTextureScaleMode(entry.sdl, entry.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (!Upload(entry, texture, std::nullopt))
       Log(std::string("SdlTextureCache: cannot upload a texture: ") + SDL_GetError());
+    else
+      // Pictures that can be painted again need no CPU copy beside this one.
+      texture.ReleasePixels();
     return &entry;
   }
   if (!entry.sdl) return nullptr;
@@ -344,6 +348,13 @@ void SdlTextureCache::Drop(std::map<FittedKey, Fitted>::iterator it) {
   if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
   fittedBytes_ -= it->second.bytes;
   fitted_.erase(it);
+}
+
+void SdlTextureCache::Keep(const Texture& texture) {
+  if (auto it = entries_.find(texture.id()); it != entries_.end()) it->second.lastUsed = frame_;
+  for (auto it = fitted_.lower_bound(FittedKey{texture.id(), 0, 0, 0, 0, INT_MIN, INT_MIN, 0});
+       it != fitted_.end() && std::get<0>(it->first) == texture.id(); ++it)
+    it->second.lastUsed = frame_;
 }
 
 void SdlTextureCache::EndFrame() {

@@ -60,6 +60,9 @@ class SdlTextureCache {
   // Whether ForCopy takes texels between whole ones: the software renderer draws those as
   // triangles, sampling the nearest texel, and slowly.
   bool fitsFractionalTexels() const { return software_; }
+  // Counts `texture` and its fitted copies as drawn this frame, though it is not drawn again: it
+  // is still on the screen. Makes nothing that is not there yet.
+  void Keep(const Texture& texture);
   // Ends a frame: drops the copies no frame has used for kKeepFrames frames.
   void EndFrame();
   std::size_t size() const { return entries_.size(); }
@@ -75,7 +78,7 @@ class SdlTextureCache {
     std::uint64_t lastUsed = 0;
     bool opaque = false;  // every texel's alpha 255
     std::size_t bytes = 0;
-    bool point = false;   // sampled at the nearest texel
+    bool point = false;  // sampled at the nearest texel
   };
   // Texture id, texel rectangle (the floats' bits), size and tint (packed RGBA).
   using FittedKey = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int,
