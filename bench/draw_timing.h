@@ -30,12 +30,16 @@ class DrawTimer {
     const auto start = std::chrono::steady_clock::now();
     renderer_.Render(runtime, size);
     const auto end = std::chrono::steady_clock::now();
-    if (counting_) samples_.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (counting_) {
+      samples_.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      pixels_.push_back(static_cast<double>(renderer_.lastDrawnPixels()) / 1e6);
+    }
   }
   // Draws before the timed loop are not counted.
   void StartCounting() {
     counting_ = true;
     samples_.clear();
+    pixels_.clear();
   }
 
   void Report(benchmark::State& state) {
@@ -43,6 +47,9 @@ class DrawTimer {
     std::sort(samples_.begin(), samples_.end());
     state.counters["draw_ms_median"] = samples_[samples_.size() / 2];
     state.counters["draw_ms_p95"] = samples_[std::min(samples_.size() - 1, samples_.size() * 95 / 100)];
+    // Megapixels drawn again in the median frame.
+    std::sort(pixels_.begin(), pixels_.end());
+    state.counters["drawn_MP_median"] = pixels_[pixels_.size() / 2];
   }
   static std::string Label(bool parts) { return parts ? ", drawn in parts" : ", drawn whole"; }
 
@@ -50,6 +57,7 @@ class DrawTimer {
   engine::SceneRenderer& renderer_;
   bool counting_ = false;
   std::vector<double> samples_;
+  std::vector<double> pixels_;
 };
 
 }  // namespace bench

@@ -16,6 +16,10 @@ namespace {
 
 // As SdlRenderContext: farther than this from the corner, a triangle is not drawn at all.
 constexpr float kFarthest = 1e6f;
+// A call of this many indices or more (a dozen quads) is damaged quad by quad.
+constexpr std::size_t kManyIndices = 72;
+// The grid that gathers many small damaged boxes, in pixels.
+constexpr int kTile = 32;
 
 struct Fingerprint {
   std::uint64_t value = 0xcbf29ce484222325ull;
@@ -54,6 +58,8 @@ void DrawRecorder::Begin(const glm::mat3& sdlFromWorld, std::span<const SpriteMa
   viewport_ = viewport;
   items_.clear();
   calls_.clear();
+  pieces_.clear();
+  pieceRanges_.clear();
   vertices_.clear();
   indices_.clear();
   open_ = false;
@@ -68,6 +74,7 @@ void DrawRecorder::BeginItem(const Renderer* renderer) {
   item.renderer = renderer;
   item.firstCall = calls_.size();
   items_.push_back(item);
+  pieceRanges_.emplace_back(pieces_.size(), 0);
   open_ = true;
 }
 
@@ -123,6 +130,40 @@ void DrawRecorder::EndItem() {
     const int x1 = static_cast<int>(std::ceil(right)) + 1, y1 = static_cast<int>(std::ceil(bottom)) + 1;
     item.box = PixelRect{x0, y0, x1 - x0, y1 - y0}.ClippedTo(viewport_);
   }
+  // Particles: a box per quad, when every call of the item has many.
+  const std::size_t firstPiece = pieces_.size();
+  bool many = item.callCount > 0;
+  for (std::size_t c = item.firstCall; c < calls_.size(); ++c)
+    many = many && calls_[c].indexCount >= kManyIndices;
+  for (std::size_t c = item.firstCall; c < calls_.size() && many; ++c) {
+    const Call& call = calls_[c];
+    for (std::size_t group = 0; group < call.indexCount; group += 6) {
+      glm::vec2 low(INFINITY), high(-INFINITY);
+      bool far = false;
+      for (std::size_t i = group; i < std::min(group + 6, call.indexCount); ++i) {
+        const int index = indices_[call.firstIndex + i];
+        if (index < 0 || static_cast<std::size_t>(index) >= call.vertexCount) continue;
+        const glm::vec3 p =
+            sdlFromWorld_ *
+            glm::vec3(vertices_[call.firstVertex + static_cast<std::size_t>(index)].position, 1.0f);
+        if (!(std::abs(p.x) < kFarthest && std::abs(p.y) < kFarthest)) far = true;
+        low = glm::min(low, glm::vec2(p));
+        high = glm::max(high, glm::vec2(p));
+      }
+      if (far || !(low.x <= high.x)) continue;
+      const int x0 = static_cast<int>(std::floor(low.x)) - 1, y0 = static_cast<int>(std::floor(low.y)) - 1;
+      const int x1 = static_cast<int>(std::ceil(high.x)) + 1, y1 = static_cast<int>(std::ceil(high.y)) + 1;
+      const PixelRect piece = PixelRect{x0, y0, x1 - x0, y1 - y0}.ClippedTo(item.box);
+      if (!piece.empty()) pieces_.push_back(piece);
+    }
+  }
+  pieceRanges_.back() = {firstPiece, pieces_.size() - firstPiece};
+}
+
+void DrawRecorder::Finish() {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    items_[i].pieces =
+        std::span<const PixelRect>(pieces_.data() + pieceRanges_[i].first, pieceRanges_[i].second);
 }
 
 void DrawRecorder::DrawTriangles(const Texture* texture, std::span<const RenderVertex> vertices,
@@ -215,8 +256,49 @@ void DrawRecorder::ChangedBoxes(const Call& call, const TexelRect& changed,
   }
 }
 
-std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxRects) {
+std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxRects, int tile) {
   std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+  if (rects.size() > 4 * maxRects && tile > 0) {
+    // Tiles touched by any box; each row's runs of them, joined with the same run below.
+    PixelRect all;
+    for (const PixelRect& r : rects) all = all.United(r);
+    const int columns = (all.w + tile - 1) / tile, rows = (all.h + tile - 1) / tile;
+    std::vector<std::uint8_t> touched(static_cast<std::size_t>(columns) * rows, 0);
+    for (const PixelRect& r : rects) {
+      const int c0 = (r.x - all.x) / tile, c1 = (r.x + r.w - 1 - all.x) / tile;
+      const int r0 = (r.y - all.y) / tile, r1 = (r.y + r.h - 1 - all.y) / tile;
+      for (int row = r0; row <= r1; ++row)
+        std::fill_n(touched.begin() + static_cast<std::ptrdiff_t>(row) * columns + c0, c1 - c0 + 1, 1);
+    }
+    std::vector<PixelRect> runs;
+    std::vector<PixelRect> open;  // runs of the row above, still growing downwards
+    for (int row = 0; row < rows; ++row) {
+      std::vector<PixelRect> next;
+      for (int c = 0; c < columns;) {
+        if (!touched[static_cast<std::size_t>(row) * columns + c]) {
+          ++c;
+          continue;
+        }
+        int end = c;
+        while (end < columns && touched[static_cast<std::size_t>(row) * columns + end]) ++end;
+        PixelRect run{all.x + c * tile, all.y + row * tile, (end - c) * tile, tile};
+        for (auto it = open.begin(); it != open.end(); ++it)
+          if (it->x == run.x && it->w == run.w) {
+            run = {it->x, it->y, it->w, it->h + tile};
+            open.erase(it);
+            break;
+          }
+        next.push_back(run);
+        c = end;
+      }
+      runs.insert(runs.end(), open.begin(), open.end());
+      open.swap(next);
+    }
+    runs.insert(runs.end(), open.begin(), open.end());
+    // The grid reaches past the boxes by up to a tile: cut back to where they are.
+    for (PixelRect& run : runs) run = run.ClippedTo(all);
+    rects.swap(runs);
+  }
   // Overlapping or touching rectangles become one: drawn apart they would draw the overlap twice.
   for (bool merged = true; merged;) {
     merged = false;
@@ -246,7 +328,7 @@ std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxR
     rects[bestI] = rects[bestI].United(rects[bestJ]);
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
     // The union may now overlap others.
-    rects = MergeRects(std::move(rects), rects.size());
+    rects = MergeRects(std::move(rects), rects.size(), 0);
   }
   return rects;
 }
@@ -256,9 +338,19 @@ std::vector<PixelRect> DamageBetween(std::span<const DrawnItem> before, std::spa
   return DamageBetween(before, after, maxRects, {});
 }
 
+std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxRects) {
+  return MergeRects(std::move(rects), maxRects, kTile);
+}
+
 std::vector<PixelRect> DamageBetween(std::span<const DrawnItem> before, std::span<const DrawnItem> after,
                                      std::size_t maxRects, const ChangedPartsOf& changedParts) {
   std::vector<PixelRect> damage;
+  const auto whole = [&damage](const DrawnItem& item) {
+    if (item.pieces.empty())
+      damage.push_back(item.box);
+    else
+      damage.insert(damage.end(), item.pieces.begin(), item.pieces.end());
+  };
   // A renderer draws at most once a frame; one that drew nothing has no box to damage.
   std::unordered_map<const Renderer*, std::size_t> earlier;
   earlier.reserve(before.size());
@@ -270,7 +362,7 @@ std::vector<PixelRect> DamageBetween(std::span<const DrawnItem> before, std::spa
   for (const DrawnItem& item : after) {
     const auto found = item.renderer ? earlier.find(item.renderer) : earlier.end();
     if (found == earlier.end()) {
-      damage.push_back(item.box);
+      whole(item);
       continue;
     }
     const std::size_t place = found->second;
@@ -278,7 +370,7 @@ std::vector<PixelRect> DamageBetween(std::span<const DrawnItem> before, std::spa
     if (old.fingerprint != item.fingerprint || old.box != item.box) {
       std::vector<PixelRect> parts;
       if (!changedParts || !changedParts(old, item, parts)) {
-        damage.push_back(item.box);
+        whole(item);
         continue;
       }
       damage.insert(damage.end(), parts.begin(), parts.end());
@@ -286,12 +378,12 @@ std::vector<PixelRect> DamageBetween(std::span<const DrawnItem> before, std::spa
     kept[place] = true;
     // Drawn now after something it was drawn before: where the two overlap the order changed,
     // and this one's box holds every such overlap.
-    if (any && place < latest) damage.push_back(item.box);
+    if (any && place < latest) whole(item);
     if (!any || place > latest) latest = place;
     any = true;
   }
   for (std::size_t i = 0; i < before.size(); ++i)
-    if (!kept[i]) damage.push_back(before[i].box);
+    if (!kept[i]) whole(before[i]);
   return MergeRects(std::move(damage), maxRects);
 }
 

@@ -38,6 +38,8 @@ struct DrawnItem {
   std::uint64_t fingerprint = 0;
   std::uint64_t shape = 0;  // the fingerprint without the textures' versions
   PixelRect box;            // empty when it drew nothing on the target
+  // For many small quads (particles): the box of each, so a changed item damages only those.
+  std::span<const PixelRect> pieces;
   std::size_t firstCall = 0;
   std::size_t callCount = 0;
 };
@@ -57,6 +59,8 @@ class DrawRecorder : public RenderContext {
   std::span<const SpriteMask* const> masks() const override { return masks_; }
   float pixelsPerWorldUnit() const override;
 
+  // After the last item: the items' pieces are final.
+  void Finish();
   const std::vector<DrawnItem>& items() const { return items_; }
   // Sends the item's triangles on, as the renderer drew them.
   void Replay(const DrawnItem& item, RenderContext& into) const;
@@ -88,6 +92,8 @@ class DrawRecorder : public RenderContext {
   std::vector<Call> calls_;
   std::vector<RenderVertex> vertices_;
   std::vector<int> indices_;
+  std::vector<PixelRect> pieces_;
+  std::vector<std::pair<std::size_t, std::size_t>> pieceRanges_;  // per item: first, count
   bool open_ = false;
 };
 
@@ -103,7 +109,9 @@ using ChangedPartsOf =
     std::function<bool(const DrawnItem& before, const DrawnItem& now, std::vector<PixelRect>&)>;
 std::vector<PixelRect> DamageBetween(std::span<const DrawnItem> before, std::span<const DrawnItem> after,
                                      std::size_t maxRects, const ChangedPartsOf& changedParts);
-// Merges overlapping rectangles, then the cheapest pairs until at most `maxRects` are left.
+// Merges overlapping rectangles, then the cheapest pairs until at most `maxRects` are left. Many
+// small ones are first gathered on a grid of `tile` pixels.
+std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxRects, int tile);
 std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxRects);
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 
@@ -98,6 +100,11 @@ struct SceneRenderer::Impl {
   SDL_Rect lastViewport{};
   glm::mat3 lastMatrix{1.0f};
   SDL_Color lastBackground{};
+  // The fitted copies each renderer drew from when it was last drawn, kept while it stays on the
+  // screen undrawn; `uses[current]` is this frame's.
+  using Uses = std::unordered_map<const Renderer*, std::vector<SdlTextureCache::FittedKey>>;
+  Uses uses[2];
+  void Replay(const DrawnItem& item, bool first);
   std::uint64_t wholeFrames = 0;
   std::uint64_t partialFrames = 0;
   long long lastDrawnPixels = 0;
@@ -133,6 +140,14 @@ std::uint64_t SceneRenderer::partialFrames() const { return impl_->partialFrames
 
 long long SceneRenderer::lastDrawnPixels() const { return impl_->lastDrawnPixels; }
 
+void SceneRenderer::Impl::Replay(const DrawnItem& item, bool first) {
+  std::vector<SdlTextureCache::FittedKey>& used = uses[current][item.renderer];
+  if (first) used.clear();
+  textures.RecordUses(&used);
+  recorders[current].Replay(item, context);
+  textures.RecordUses(nullptr);
+}
+
 void SceneRenderer::Impl::DrawWhole(const View& view, SDL_Color background) {
   SDL_RenderSetClipRect(target, nullptr);
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
@@ -143,7 +158,7 @@ void SceneRenderer::Impl::DrawWhole(const View& view, SDL_Color background) {
   SDL_RenderSetClipRect(target, &view.sdlViewport);
   SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
   const DrawRecorder& frame = recorders[current];
-  for (const DrawnItem& item : frame.items()) frame.Replay(item, context);
+  for (const DrawnItem& item : frame.items()) Replay(item, true);
   lastDrawnPixels = static_cast<long long>(view.sdlViewport.w) * view.sdlViewport.h;
   ++wholeFrames;
 }
@@ -164,10 +179,19 @@ void SceneRenderer::Impl::DrawParts(const View& view, SDL_Color background,
     SDL_RenderFillRect(target, &clip);
     SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
     for (const DrawnItem& item : frame.items())
-      if (item.box.Intersects(part)) frame.Replay(item, context);
+      if (item.box.Intersects(part)) Replay(item, !uses[current].contains(item.renderer));
   }
   // What was not drawn again is still on the screen: its pictures stay in the cache.
   frame.ForEachTexture([this](const Texture& texture) { textures.Keep(texture); });
+  Uses& now = uses[current];
+  Uses& last = uses[current ^ 1];
+  for (const DrawnItem& item : frame.items()) {
+    if (now.contains(item.renderer)) continue;
+    auto it = last.find(item.renderer);
+    if (it == last.end()) continue;
+    textures.Keep(it->second);
+    now.emplace(item.renderer, std::move(it->second));
+  }
   ++partialFrames;
 }
 
@@ -215,6 +239,7 @@ void SceneRenderer::Render(Runtime& runtime, glm::ivec2 screenSize) {
   // The renderers draw into a recording first; what reaches the target is then the whole frame,
   // or, when the last frame is still there, only the parts that differ from it.
   m.current ^= 1;
+  m.uses[m.current].clear();
   DrawRecorder& frame = m.recorders[m.current];
   const PixelRect viewport{view.sdlViewport.x, view.sdlViewport.y, view.sdlViewport.w, view.sdlViewport.h};
   frame.Begin(view.sdlFromWorld, m.masks, viewport);
@@ -223,6 +248,7 @@ void SceneRenderer::Render(Runtime& runtime, glm::ivec2 screenSize) {
     m.renderers[index]->Draw(frame);
     frame.EndItem();
   }
+  frame.Finish();
 
   const bool sameView = m.haveLast && m.lastScreen == screenSize &&
                         std::memcmp(&m.lastViewport, &view.sdlViewport, sizeof(SDL_Rect)) == 0 &&

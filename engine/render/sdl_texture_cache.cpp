@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -211,6 +210,7 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
       if ((changed && changed->empty()) ||
           Fit(fitted, entry->sdl, texels, size, tint, point, texture.height(), changed)) {
         fitted.version = texture.version();
+        if (uses_) uses_->push_back(key);
         source = {0, 0, size.x, size.y};
         return fitted.sdl;
       }
@@ -300,18 +300,32 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
   if (!whole || point) {
     // A texture known to have changed only in a rectangle is refitted only there.
     SDL_Rect part{};
-    const bool partial = made && point && changed.has_value();
+    const bool partial = made && changed.has_value();
     if (partial) part = {changed->x, textureHeight - changed->y - changed->h, changed->w, changed->h};
     FitNearest(from, fromPitch, {width, height}, to, toPitch, texels, size, partial ? &part : nullptr, tint,
                opaque);
     done = true;
   } else if (source.w == size.x && source.h == size.y) {
-    for (int y = 0; y < size.y; ++y)
-      std::memcpy(static_cast<Uint8*>(to) + static_cast<std::size_t>(y) * toPitch,
+    // Texel for pixel: a change in a rectangle is copied and tinted there only.
+    SDL_Rect part{0, 0, size.x, size.y};
+    if (made && changed) {
+      const SDL_Rect texels{changed->x - source.x, textureHeight - changed->y - changed->h - source.y,
+                            changed->w, changed->h};
+      if (!SDL_IntersectRect(&part, &texels, &part)) part = {0, 0, 0, 0};
+    }
+    for (int y = part.y; y < part.y + part.h; ++y)
+      std::memcpy(static_cast<Uint8*>(to) + static_cast<std::size_t>(y) * toPitch +
+                      static_cast<std::size_t>(part.x) * kBytesPerPixel,
                   static_cast<const Uint8*>(from) + static_cast<std::size_t>(source.y + y) * fromPitch +
-                      static_cast<std::size_t>(source.x) * kBytesPerPixel,
-                  static_cast<std::size_t>(size.x) * kBytesPerPixel);
-    opaque = TintPixels(to, toPitch, size, tint, shifts_);
+                      static_cast<std::size_t>(source.x + part.x) * kBytesPerPixel,
+                  static_cast<std::size_t>(part.w) * kBytesPerPixel);
+    if (part.w > 0 && part.h > 0) {
+      void* first = static_cast<Uint8*>(to) + static_cast<std::size_t>(part.y) * toPitch +
+                    static_cast<std::size_t>(part.x) * kBytesPerPixel;
+      const bool partOpaque = TintPixels(first, toPitch, {part.w, part.h}, tint, shifts_);
+      const bool whole = part.w == size.x && part.h == size.y;
+      opaque = whole ? partOpaque : opaque && partOpaque;
+    }
     done = true;
   } else {
     // The stretch SDL itself makes of a linear-scaled copy.
@@ -352,9 +366,11 @@ void SdlTextureCache::Drop(std::map<FittedKey, Fitted>::iterator it) {
 
 void SdlTextureCache::Keep(const Texture& texture) {
   if (auto it = entries_.find(texture.id()); it != entries_.end()) it->second.lastUsed = frame_;
-  for (auto it = fitted_.lower_bound(FittedKey{texture.id(), 0, 0, 0, 0, INT_MIN, INT_MIN, 0});
-       it != fitted_.end() && std::get<0>(it->first) == texture.id(); ++it)
-    it->second.lastUsed = frame_;
+}
+
+void SdlTextureCache::Keep(const std::vector<FittedKey>& fitted) {
+  for (const FittedKey& key : fitted)
+    if (auto it = fitted_.find(key); it != fitted_.end()) it->second.lastUsed = frame_;
 }
 
 void SdlTextureCache::EndFrame() {
