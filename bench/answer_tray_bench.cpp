@@ -13,6 +13,7 @@
 #include "app/register_components.h"
 #include "arithmetic/answer/draggable_letter.h"
 #include "arithmetic/answer/draggable_letters_slider.h"
+#include "bench/draw_timing.h"
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
@@ -43,13 +44,14 @@ struct Page {
   }
   void Frame(bool draw) {
     runtime.Frame(kStep);
-    if (draw) scene.Render(runtime, kScreen);
+    if (draw) timer.Draw(runtime, kScreen);
   }
 
   engine::HeadlessPlatform platform;
   engine::Runtime runtime{platform};
   engine::OffscreenTarget target{kScreen};
   engine::SceneRenderer scene{target.renderer()};
+  bench::DrawTimer timer{scene};
   bool loaded = false;
 };
 
@@ -102,6 +104,8 @@ void BM_TrayCopyDraggingFrame(benchmark::State& state) {
   }
   // Then wander over the page and the tray, passing the slots.
   const bool draw = state.range(0) != 0;
+  page.timer.SetParts(state.range(1) != 0);
+  page.timer.StartCounting();
   float phase = 0.0f;
   for (auto _ : state) {
     phase += 0.08f;
@@ -111,10 +115,18 @@ void BM_TrayCopyDraggingFrame(benchmark::State& state) {
   }
   if (!HeldCopy(page.runtime)) state.SkipWithError("the copy was let go during the run");
   state.counters["tiles"] = tiles;
-  state.SetLabel(std::string(kScene) + ", copy held over a tray of 0-99" +
-                 (draw ? ", drawn 1920x1080 software" : ", not drawn"));
+  page.timer.Report(state);
+  state.SetLabel(
+      std::string(kScene) + ", copy held over a tray of 0-99" +
+      (draw ? ", drawn 1920x1080 software" + bench::DrawTimer::Label(state.range(1) != 0) : ", not drawn"));
 }
-// Arg 1: the frame drawn as the screen shows it; 0: the page's own work alone.
-BENCHMARK(BM_TrayCopyDraggingFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Args: the frame drawn as the screen shows it (1) or the page's own work alone (0); drawn in
+// parts (1) or whole (0).
+BENCHMARK(BM_TrayCopyDraggingFrame)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/register_components.h"
+#include "bench/draw_timing.h"
 #include "drawing/drawing_file.h"
 #include "drawing/me_drawing_sprite.h"
 #include "engine/camera/camera.h"
@@ -53,16 +54,20 @@ void BM_DrawingPageStrokeFrame(benchmark::State& state) {
   };
   float t = 0.0f;
   runtime.input().Enqueue({engine::TouchEvent::Kind::Down, 2, at(t)});
+  bench::DrawTimer timer(scene, state.range(0) != 0);
+  timer.StartCounting();
   for (auto _ : state) {
     t += 0.08f;  // some 25 canvas pixels a frame, a quick child's finger
     runtime.input().Enqueue({engine::TouchEvent::Kind::Move, 2, at(t)});
     runtime.Frame(kStep);
-    scene.Render(runtime, kScreen);
+    timer.Draw(runtime, kScreen);
   }
-  state.SetLabel("drawing page, a stroke at brush 12, drawn 1920x1080 software");
+  timer.Report(state);
+  state.SetLabel("drawing page, a stroke at brush 12, drawn 1920x1080 software" +
+                 bench::DrawTimer::Label(state.range(0) != 0));
   penny::DrawingFile::ForgetMemory();
 }
-BENCHMARK(BM_DrawingPageStrokeFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawingPageStrokeFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "arithmetic/answer/draggable_letters_manager.h"
 #include "arithmetic/answer/letter_slot.h"
 #include "arithmetic/answer/word_guess_letter_slot_manager.h"
+#include "bench/draw_timing.h"
 #include "engine/camera/camera.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -52,13 +53,14 @@ struct GamePage {
   }
   void Frame() {
     runtime.Frame(kStep);
-    scene.Render(runtime, kScreen);
+    timer.Draw(runtime, kScreen);
   }
 
   engine::HeadlessPlatform platform;
   engine::Runtime runtime{platform};
   engine::OffscreenTarget target{kScreen};
   engine::SceneRenderer scene{target.renderer()};
+  bench::DrawTimer timer{scene};
   bool loaded = false;
 };
 
@@ -80,6 +82,8 @@ void BM_WordListComposeDraggingFrame(benchmark::State& state) {
   const glm::vec3 from = tile->transform()->position();
   page.Touch(engine::TouchEvent::Kind::Down, from);
   page.Frame();
+  page.timer.SetParts(state.range(0) != 0);
+  page.timer.StartCounting();
   int frames = 0;
   for (auto _ : state) {
     const float f = static_cast<float>(frames % 60) / 60.0f;
@@ -89,9 +93,11 @@ void BM_WordListComposeDraggingFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["frames"] = frames;
-  state.SetLabel("list compose, \"" + compose->composeWord->Word + "\", a tile held over the row");
+  page.timer.Report(state);
+  state.SetLabel("list compose, \"" + compose->composeWord->Word + "\", a tile held over the row" +
+                 bench::DrawTimer::Label(state.range(0) != 0));
 }
-BENCHMARK(BM_WordListComposeDraggingFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WordListComposeDraggingFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_LetterGuessCheeringFrame(benchmark::State& state) {
   GamePage page("LetterGuess");
@@ -100,6 +106,8 @@ void BM_LetterGuessCheeringFrame(benchmark::State& state) {
     state.SkipWithError("LetterGuess did not load");
     return;
   }
+  page.timer.SetParts(state.range(0) != 0);
+  page.timer.StartCounting();
   int frames = 0;
   for (auto _ : state) {
     // A right card pressed every four seconds keeps the fireworks going.
@@ -118,8 +126,10 @@ void BM_LetterGuessCheeringFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["frames"] = frames;
-  state.SetLabel("letter guess, cheering with fireworks");
+  page.timer.Report(state);
+  state.SetLabel(std::string("letter guess, cheering with fireworks") +
+                 bench::DrawTimer::Label(state.range(0) != 0));
 }
-BENCHMARK(BM_LetterGuessCheeringFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LetterGuessCheeringFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/register_components.h"
+#include "bench/draw_timing.h"
 #include "engine/assets/picture_decoder.h"
 #include "engine/camera/camera.h"
 #include "engine/core/runtime.h"
@@ -38,7 +39,7 @@ struct Page {
   }
   void Frame() {
     runtime.Frame(kStep);
-    renderer.Render(runtime, kScreen);
+    timer.Draw(runtime, kScreen);
   }
   void Touch(engine::TouchEvent::Kind kind, glm::vec2 world) {
     if (const engine::Camera* camera = engine::Camera::main())
@@ -49,6 +50,7 @@ struct Page {
   engine::Runtime runtime{platform};
   engine::OffscreenTarget target{kScreen};
   engine::SceneRenderer renderer{target.renderer()};
+  bench::DrawTimer timer{renderer};
   bool loaded = false;
 };
 
@@ -81,15 +83,19 @@ void BM_PuzzleDraggingFrame(benchmark::State& state) {
   glm::vec2 at(tile->transform()->position());
   page.Touch(engine::TouchEvent::Kind::Down, at);
   page.Frame();
+  page.timer.SetParts(state.range(0) != 0);
+  page.timer.StartCounting();
   float t = 0.0f;
   for (auto _ : state) {
     t += kStep;
     page.Touch(engine::TouchEvent::Kind::Move, at + glm::vec2(std::sin(t) * 2.0f, std::cos(t)));
     page.Frame();
   }
-  state.SetLabel("a tile under the finger, drawn 1920x1080 software");
+  page.timer.Report(state);
+  state.SetLabel("a tile under the finger, drawn 1920x1080 software" +
+                 bench::DrawTimer::Label(state.range(0) != 0));
 }
-BENCHMARK(BM_PuzzleDraggingFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PuzzleDraggingFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_MemoryBoardFrame(benchmark::State& state) {
   Page page("Memory");
@@ -102,9 +108,13 @@ void BM_MemoryBoardFrame(benchmark::State& state) {
   page.Frame();
   manager->GenerateGame();
   manager->GenerateGame();
+  page.timer.SetParts(state.range(0) != 0);
+  page.timer.StartCounting();
   for (auto _ : state) page.Frame();
-  state.SetLabel("16 shimmering cards, drawn 1920x1080 software");
+  page.timer.Report(state);
+  state.SetLabel("16 shimmering cards, drawn 1920x1080 software" +
+                 bench::DrawTimer::Label(state.range(0) != 0));
 }
-BENCHMARK(BM_MemoryBoardFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MemoryBoardFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

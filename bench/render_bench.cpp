@@ -103,6 +103,8 @@ void BM_FrameOf500Sprites(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) stage.runtime.Frame(1.0f / 30.0f);
   }
+  // Drawn whole every time: this measures what drawing costs, not what it saves.
+  stage.scene.SetIncremental(false);
   for (auto _ : state) {
     if (particles) stage.runtime.Frame(1.0f / 30.0f);
     stage.scene.Render(stage.runtime, kScreen);

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/register_components.h"
+#include "bench/draw_timing.h"
 #include "engine/camera/camera.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -52,13 +53,14 @@ struct Page {
 
   void Frame(bool draw) {
     runtime.Frame(kStep);
-    if (draw) scene.Render(runtime, kScreen);
+    if (draw) timer.Draw(runtime, kScreen);
   }
 
   engine::HeadlessPlatform platform;
   engine::Runtime runtime{platform};
   engine::OffscreenTarget target{kScreen};
   engine::SceneRenderer scene{target.renderer()};
+  bench::DrawTimer timer{scene};
   bool loaded = false;
 };
 
@@ -88,6 +90,8 @@ template <class Tracer>
 void DragFrames(benchmark::State& state, Page& page, Tracer& tracer, float scale,
                 const std::function<void()>& again) {
   const bool draw = state.range(0) != 0;
+  page.timer.SetParts(state.range(1) != 0);
+  page.timer.StartCounting();
   int frames = 0;
   for (auto _ : state) {
     if (!tracer.dragging || !tracer.curve) {
@@ -108,6 +112,7 @@ void DragFrames(benchmark::State& state, Page& page, Tracer& tracer, float scale
     ++frames;
   }
   state.counters["frames"] = frames;
+  page.timer.Report(state);
   // What the page's pictures hold on the renderer's side (their CPU pixels as much again), and
   // the scaled copies the software target draws from.
   if (draw) {
@@ -132,10 +137,17 @@ void BM_LetterPageDraggingFrame(benchmark::State& state) {
   const std::string glyph = tracer->letter ? std::string(1, tracer->letter->letter) : "?";
   DragFrames(state, page, *tracer, tracer->scale, again);
   state.SetLabel("letter page, capitals from " + glyph +
-                 (state.range(0) ? ", drawn 1920x1080 software" : ", not drawn"));
+                 (state.range(0) ? ", drawn 1920x1080 software" + bench::DrawTimer::Label(state.range(1) != 0)
+                                 : ", not drawn"));
 }
-// Arg 1: the frame drawn as the screen shows it; 0: the page's own work alone.
-BENCHMARK(BM_LetterPageDraggingFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Args: the frame drawn as the screen shows it (1) or the page's own work alone (0); drawn in
+// parts (1) or whole (0).
+BENCHMARK(BM_LetterPageDraggingFrame)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 void BM_WordPageDraggingFrame(benchmark::State& state) {
   penny::GameSettings::settingVal1 = 0;
@@ -166,8 +178,15 @@ void BM_WordPageDraggingFrame(benchmark::State& state) {
   }
   const std::string word = tracer->word ? tracer->word->Word : "?";
   DragFrames(state, page, *tracer, 1.0f, sixLetters);
-  state.SetLabel("word page, " + word + (state.range(0) ? ", drawn 1920x1080 software" : ", not drawn"));
+  state.SetLabel("word page, " + word +
+                 (state.range(0) ? ", drawn 1920x1080 software" + bench::DrawTimer::Label(state.range(1) != 0)
+                                 : ", not drawn"));
 }
-BENCHMARK(BM_WordPageDraggingFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WordPageDraggingFrame)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

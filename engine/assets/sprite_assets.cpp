@@ -42,17 +42,20 @@ glm::ivec2 TexelsFor(glm::vec2 logical, float texelsPerPixel) {
 std::shared_ptr<Texture> LazySvg(const std::string& bytes, glm::vec2 logical, float texelsPerPixel,
                                  const std::string& path, const std::string& file) {
   const glm::ivec2 texels = TexelsFor(logical, texelsPerPixel);
-  return std::make_shared<Texture>(texels.x, texels.y, [bytes, texels, path, file](Texture& into) {
-    std::string why;
-    const std::shared_ptr<Texture> drawn = RasteriseSvg(bytes, texels, why);
-    if (!drawn) {
-      Log("sprite \"" + path + "\": cannot decode " + file + ": " + why);
-      return;
-    }
-    const std::shared_ptr<Texture> placed =
-        glm::ivec2(drawn->width(), drawn->height()) == texels ? drawn : CentredIn(*drawn, texels);
-    into.pixels() = placed->pixels();
-  });
+  return std::make_shared<Texture>(
+      texels.x, texels.y,
+      [bytes, texels, path, file](Texture& into) {
+        std::string why;
+        const std::shared_ptr<Texture> drawn = RasteriseSvg(bytes, texels, why);
+        if (!drawn) {
+          Log("sprite \"" + path + "\": cannot decode " + file + ": " + why);
+          return;
+        }
+        const std::shared_ptr<Texture> placed =
+            glm::ivec2(drawn->width(), drawn->height()) == texels ? drawn : CentredIn(*drawn, texels);
+        into.pixels() = placed->pixels();
+      },
+      Texture::Repaint::Again);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,17 @@ class SceneRenderer {
   // Bytes of those copies, and of the scaled copies the software target draws from.
   std::size_t cachedTextureBytes() const;
   std::size_t cachedFittedBytes() const;
+
+  // On a software target of no window, whose pixels stay from one frame to the next, a frame
+  // redraws only the parts that differ from the last one, to the same pixels as a whole redraw.
+  // Anything else drawing into the target in between must call Invalidate.
+  void SetIncremental(bool on);
+  bool incremental() const;
+  void Invalidate();
+  // Frames drawn whole and in parts, and the pixels the last one drew.
+  std::uint64_t wholeFrames() const;
+  std::uint64_t partialFrames() const;
+  long long lastDrawnPixels() const;
 
  private:
   struct Impl;

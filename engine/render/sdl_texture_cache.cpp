@@ -106,7 +106,7 @@ bool SdlTextureCache::Upload(Entry& entry, const Texture& texture, const std::op
   int pitch = 0;
   if (SDL_LockTexture(entry.sdl, &sdlRect, &target, &pitch) != 0) return false;
   const std::size_t rowBytes = static_cast<std::size_t>(rect.w) * sizeof(Color32);
-  const Color32* rows = texture.pixels().data();
+  const Color32* rows = texture.PixelsToCopy().data();
   bool opaque = true;
   for (int y = 0; y < rect.h; ++y) {
     const Color32* row = rows + static_cast<std::size_t>(height - 1 - (sdlRect.y + y)) * width +
@@ -133,7 +133,7 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
     entry.version = texture.version();
     if (!HasPixels(texture)) {
       Log("SdlTextureCache: a " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
-          " texture holds " + std::to_string(texture.pixels().size()) + " pixels; not drawn");
+          " texture holds " + std::to_string(texture.PixelsToCopy().size()) + " pixels; not drawn");
       return nullptr;
     }
     entry.sdl =
@@ -149,6 +149,9 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
     SDL_SetTextureScaleMode(entry.sdl, entry.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (!Upload(entry, texture, std::nullopt))
       Log(std::string("SdlTextureCache: cannot upload a texture: ") + SDL_GetError());
+    else
+      // Pictures that can be painted again need no CPU copy beside this one.
+      texture.ReleasePixels();
     return &entry;
   }
   if (!entry.sdl) return nullptr;
@@ -207,6 +210,7 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
       if ((changed && changed->empty()) ||
           Fit(fitted, entry->sdl, texels, size, tint, point, texture.height(), changed)) {
         fitted.version = texture.version();
+        if (uses_) uses_->push_back(key);
         source = {0, 0, size.x, size.y};
         return fitted.sdl;
       }
@@ -296,18 +300,32 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
   if (!whole || point) {
     // A texture known to have changed only in a rectangle is refitted only there.
     SDL_Rect part{};
-    const bool partial = made && point && changed.has_value();
+    const bool partial = made && changed.has_value();
     if (partial) part = {changed->x, textureHeight - changed->y - changed->h, changed->w, changed->h};
     FitNearest(from, fromPitch, {width, height}, to, toPitch, texels, size, partial ? &part : nullptr, tint,
                opaque);
     done = true;
   } else if (source.w == size.x && source.h == size.y) {
-    for (int y = 0; y < size.y; ++y)
-      std::memcpy(static_cast<Uint8*>(to) + static_cast<std::size_t>(y) * toPitch,
+    // Texel for pixel: a change in a rectangle is copied and tinted there only.
+    SDL_Rect part{0, 0, size.x, size.y};
+    if (made && changed) {
+      const SDL_Rect texels{changed->x - source.x, textureHeight - changed->y - changed->h - source.y,
+                            changed->w, changed->h};
+      if (!SDL_IntersectRect(&part, &texels, &part)) part = {0, 0, 0, 0};
+    }
+    for (int y = part.y; y < part.y + part.h; ++y)
+      std::memcpy(static_cast<Uint8*>(to) + static_cast<std::size_t>(y) * toPitch +
+                      static_cast<std::size_t>(part.x) * kBytesPerPixel,
                   static_cast<const Uint8*>(from) + static_cast<std::size_t>(source.y + y) * fromPitch +
-                      static_cast<std::size_t>(source.x) * kBytesPerPixel,
-                  static_cast<std::size_t>(size.x) * kBytesPerPixel);
-    opaque = TintPixels(to, toPitch, size, tint, shifts_);
+                      static_cast<std::size_t>(source.x + part.x) * kBytesPerPixel,
+                  static_cast<std::size_t>(part.w) * kBytesPerPixel);
+    if (part.w > 0 && part.h > 0) {
+      void* first = static_cast<Uint8*>(to) + static_cast<std::size_t>(part.y) * toPitch +
+                    static_cast<std::size_t>(part.x) * kBytesPerPixel;
+      const bool partOpaque = TintPixels(first, toPitch, {part.w, part.h}, tint, shifts_);
+      const bool whole = part.w == size.x && part.h == size.y;
+      opaque = whole ? partOpaque : opaque && partOpaque;
+    }
     done = true;
   } else {
     // The stretch SDL itself makes of a linear-scaled copy.
@@ -344,6 +362,15 @@ void SdlTextureCache::Drop(std::map<FittedKey, Fitted>::iterator it) {
   if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
   fittedBytes_ -= it->second.bytes;
   fitted_.erase(it);
+}
+
+void SdlTextureCache::Keep(const Texture& texture) {
+  if (auto it = entries_.find(texture.id()); it != entries_.end()) it->second.lastUsed = frame_;
+}
+
+void SdlTextureCache::Keep(const std::vector<FittedKey>& fitted) {
+  for (const FittedKey& key : fitted)
+    if (auto it = fitted_.find(key); it != fitted_.end()) it->second.lastUsed = frame_;
 }
 
 void SdlTextureCache::EndFrame() {

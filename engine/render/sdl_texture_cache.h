@@ -31,9 +31,9 @@ struct TexelRect;
 // rectangle stretched as SDL stretches it and tinted as SDL tints, made once and kept while
 // it is drawn, so a frame pays only for plain copies. Opaque pictures are copied without
 // blending. A texture changed only in a rectangle (Texture::Apply with one) sends only that
-// rectangle, to its copy and, when point-sampled, to its fitted copies. A rectangle between whole texels,
-// which SDL could only draw as triangles, is fitted the way SDL samples those: the nearest texel. Fitted
-// copies live a few frames and within kFittedBudget bytes.
+// rectangle, to its copy and, unless stretched smoothly, to its fitted copies. A rectangle between whole
+// texels, which SDL could only draw as triangles, is fitted the way SDL samples those: the nearest texel.
+// Fitted copies live a few frames and within kFittedBudget bytes.
 class SdlTextureCache {
  public:
   static constexpr std::uint64_t kKeepFrames = 300;
@@ -42,6 +42,10 @@ class SdlTextureCache {
   static constexpr std::uint64_t kKeepFittedFrames = 3;
   // About eight full 1920 x 1080 screens.
   static constexpr std::size_t kFittedBudget = std::size_t{64} << 20;
+
+  // Texture id, texel rectangle (the floats' bits), size and tint (packed RGBA).
+  using FittedKey = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int,
+                               int, std::uint32_t>;
 
   explicit SdlTextureCache(SDL_Renderer* renderer);
   ~SdlTextureCache();
@@ -60,6 +64,12 @@ class SdlTextureCache {
   // Whether ForCopy takes texels between whole ones: the software renderer draws those as
   // triangles, sampling the nearest texel, and slowly.
   bool fitsFractionalTexels() const { return software_; }
+  // While set, the fitted copies ForCopy draws from are added to `uses`.
+  void RecordUses(std::vector<FittedKey>* uses) { uses_ = uses; }
+  // Counts `texture`, or those fitted copies, as drawn this frame though they are not drawn again:
+  // they are still on the screen. Makes nothing that is not there yet.
+  void Keep(const Texture& texture);
+  void Keep(const std::vector<FittedKey>& fitted);
   // Ends a frame: drops the copies no frame has used for kKeepFrames frames.
   void EndFrame();
   std::size_t size() const { return entries_.size(); }
@@ -75,11 +85,8 @@ class SdlTextureCache {
     std::uint64_t lastUsed = 0;
     bool opaque = false;  // every texel's alpha 255
     std::size_t bytes = 0;
-    bool point = false;   // sampled at the nearest texel
+    bool point = false;  // sampled at the nearest texel
   };
-  // Texture id, texel rectangle (the floats' bits), size and tint (packed RGBA).
-  using FittedKey = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, int,
-                               int, std::uint32_t>;
   struct Fitted {
     SDL_Texture* sdl = nullptr;
     std::uint64_t version = 0;
@@ -111,6 +118,7 @@ class SdlTextureCache {
   std::unordered_map<std::uint64_t, Entry> entries_;
   std::map<FittedKey, Fitted> fitted_;
   std::size_t fittedBytes_ = 0;
+  std::vector<FittedKey>* uses_ = nullptr;
   std::vector<int> columns_;  // reused from fit to fit
   std::vector<int> rows_;
   std::uint64_t frame_ = 0;

@@ -64,6 +64,7 @@ void SpriteComposer::CollectMasks(const CompositionInput& input) {
 
 void SpriteComposer::BuildKey(const CompositionInput& input, glm::ivec2 origin, glm::ivec2 size) {
   nextKey_.clear();
+  nextVersions_.clear();
   nextKey_.insert(nextKey_.end(), {input.texture->id(), input.texture->version(),
                                    static_cast<std::uint64_t>(origin.x), static_cast<std::uint64_t>(origin.y),
                                    static_cast<std::uint64_t>(size.x), static_cast<std::uint64_t>(size.y),
@@ -78,9 +79,10 @@ void SpriteComposer::BuildKey(const CompositionInput& input, glm::ivec2 origin, 
     }
   }
   for (const Mask& mask : masks_) {
-    nextKey_.insert(nextKey_.end(), {mask.texture->id(), mask.texture->version(),
-                                     static_cast<std::uint64_t>(mask.alphaThreshold), Bits(mask.texelMin.x),
-                                     Bits(mask.texelMin.y), Bits(mask.texelMax.x), Bits(mask.texelMax.y)});
+    nextVersions_.push_back(mask.texture->version());
+    nextKey_.insert(nextKey_.end(), {mask.texture->id(), static_cast<std::uint64_t>(mask.alphaThreshold),
+                                     Bits(mask.texelMin.x), Bits(mask.texelMin.y), Bits(mask.texelMax.x),
+                                     Bits(mask.texelMax.y)});
     AddPlacement(nextKey_, mask.texelFromLocal);
   }
 }
@@ -99,14 +101,25 @@ const Texture& SpriteComposer::Compose(const CompositionInput& input) {
 
   CollectMasks(input);
   BuildKey(input, origin, size);
-  if (composed_ && nextKey_ == key_) return *composed_;
+  if (composed_ && nextKey_ == key_ && nextVersions_ == versions_) return *composed_;
+  // Only masks painted in known rectangles: only the texels under those are made again.
+  if (composed_ && nextKey_ == key_ && nextVersions_.size() == versions_.size() && origin == origin_) {
+    if (const std::optional<TexelRect> part = ChangedPart(input)) {
+      if (!part->empty()) Fill(input, *part);
+      composed_->Apply(*part);
+      versions_.swap(nextVersions_);
+      ++compositions_;
+      return *composed_;
+    }
+  }
 
   if (!composed_ || composed_->width() != size.x || composed_->height() != size.y)
     composed_ = std::make_unique<Texture>(size.x, size.y);
   origin_ = origin;
-  Fill(input);
+  Fill(input, {0, 0, size.x, size.y});
   composed_->Apply();
   key_.swap(nextKey_);
+  versions_.swap(nextVersions_);
   ++compositions_;
   return *composed_;
 }
@@ -114,6 +127,7 @@ const Texture& SpriteComposer::Compose(const CompositionInput& input) {
 void SpriteComposer::Release() {
   composed_.reset();
   key_.clear();
+  versions_.clear();
 }
 
 void SpriteComposer::PrepareSteps(const CompositionInput& input) {
@@ -129,7 +143,40 @@ void SpriteComposer::PrepareSteps(const CompositionInput& input) {
   covered_.resize(width);
 }
 
-void SpriteComposer::Fill(const CompositionInput& input) {
+std::optional<TexelRect> SpriteComposer::ChangedPart(const CompositionInput& input) const {
+  const glm::ivec2 size(composed_->width(), composed_->height());
+  TexelRect part;
+  for (std::size_t m = 0; m < masks_.size(); ++m) {
+    if (versions_[m] == nextVersions_[m]) continue;
+    const Mask& mask = masks_[m];
+    const std::optional<TexelRect> changed = mask.texture->ChangedSince(versions_[m]);
+    if (!changed) return std::nullopt;
+    if (changed->empty()) continue;
+    // The changed mask texels, a texel wider, in the sprite's local plane...
+    const glm::mat3 localFromTexel = glm::inverse(mask.texelFromLocal);
+    glm::vec2 low(INFINITY), high(-INFINITY);
+    const glm::vec2 a(changed->x - 1, changed->y - 1),
+        b(changed->x + changed->w + 1, changed->y + changed->h + 1);
+    for (const glm::vec2 corner : {a, glm::vec2(b.x, a.y), b, glm::vec2(a.x, b.y)}) {
+      const glm::vec2 local(localFromTexel * glm::vec3(corner, 1.0f));
+      low = glm::min(low, local);
+      high = glm::max(high, local);
+    }
+    // ...and the texels of the copy whose centres may fall there.
+    const std::optional<glm::vec2> xs = input.layout.x.TexelsBetween(low.x, high.x);
+    const std::optional<glm::vec2> ys = input.layout.y.TexelsBetween(low.y, high.y);
+    if (!xs || !ys) continue;
+    const glm::ivec2 from =
+        glm::max(glm::ivec2(glm::floor(glm::vec2(xs->x, ys->x))) - origin_ - 1, glm::ivec2(0));
+    const glm::ivec2 to = glm::min(glm::ivec2(glm::ceil(glm::vec2(xs->y, ys->y))) - origin_ + 1, size);
+    if (!(std::isfinite(xs->x) && std::isfinite(xs->y) && std::isfinite(ys->x) && std::isfinite(ys->y)))
+      return std::nullopt;
+    if (from.x < to.x && from.y < to.y) part = part.United({from.x, from.y, to.x - from.x, to.y - from.y});
+  }
+  return part;
+}
+
+void SpriteComposer::Fill(const CompositionInput& input, const TexelRect& part) {
   const Texture& source = *input.texture;
   const int width = composed_->width();
   const int height = composed_->height();
@@ -140,13 +187,14 @@ void SpriteComposer::Fill(const CompositionInput& input) {
   if (input.masked) PrepareSteps(input);
   const std::size_t maskCount = masks_.size();
 
-  for (int j = 0; j < height; ++j) {
+  const int i0 = part.x, i1 = part.x + part.w;
+  for (int j = part.y; j < part.y + part.h; ++j) {
     const Color32* sourceRow =
         sourcePixels + static_cast<std::size_t>(origin_.y + j) * sourceWidth + origin_.x;
     Color32* row = out + static_cast<std::size_t>(j) * width;
-    std::copy(sourceRow, sourceRow + width, row);
+    std::copy(sourceRow + i0, sourceRow + i1, row + i0);
     if (desaturate)
-      for (int i = 0; i < width; ++i) row[i] = Desaturate(row[i], input.saturation);
+      for (int i = i0; i < i1; ++i) row[i] = Desaturate(row[i], input.saturation);
     if (!input.masked) continue;
 
     const float local = input.layout.y.LocalAt(static_cast<float>(origin_.y + j) + 0.5f);
@@ -163,7 +211,7 @@ void SpriteComposer::Fill(const CompositionInput& input) {
       const std::size_t maskWidth = static_cast<std::size_t>(mask.texture->width());
       const int threshold = mask.alphaThreshold;
       std::uint8_t* covered = covered_.data();
-      for (int i = 0; i < width; ++i) {
+      for (int i = i0; i < i1; ++i) {
         if (covered[i] || row[i].a == 0) continue;
         const glm::vec2 p = start + steps[i];
         // Written so that a NaN from a broken transform counts as outside.
@@ -174,7 +222,7 @@ void SpriteComposer::Fill(const CompositionInput& input) {
       }
     }
     const std::uint8_t shown = input.visibleInside ? 1 : 0;
-    for (int i = 0; i < width; ++i)
+    for (int i = i0; i < i1; ++i)
       if (covered_[i] != shown) row[i].a = 0;
   }
 }

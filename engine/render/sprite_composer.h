@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -60,16 +61,22 @@ class SpriteComposer {
 
   void CollectMasks(const CompositionInput& input);
   void BuildKey(const CompositionInput& input, glm::ivec2 origin, glm::ivec2 size);
-  void Fill(const CompositionInput& input);
+  // Makes the texels of `part` (of the copy) afresh.
+  void Fill(const CompositionInput& input, const TexelRect& part);
+  // What of the copy changes when only masks were painted, each in a rectangle it knows; none
+  // when that is not known.
+  std::optional<TexelRect> ChangedPart(const CompositionInput& input) const;
   void PrepareSteps(const CompositionInput& input);
 
   std::unique_ptr<Texture> composed_;
   glm::ivec2 origin_{0};
-  std::vector<std::uint64_t> key_;
+  std::vector<std::uint64_t> key_;       // all it was made from but the masks' versions
+  std::vector<std::uint64_t> versions_;  // the masks' versions
   std::uint64_t compositions_ = 0;
   // Reused from one composition to the next, so a painted mask costs no allocation per frame.
   std::vector<Mask> masks_;
   std::vector<std::uint64_t> nextKey_;
+  std::vector<std::uint64_t> nextVersions_;
   std::vector<glm::vec2> columnSteps_;  // per mask, per column of the copy
   std::vector<std::uint8_t> covered_;   // per column of the row being filled
 };

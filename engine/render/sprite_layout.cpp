@@ -64,6 +64,25 @@ float AxisKnots::LocalAt(float texelCoordinate) const {
   return local[segment] + t * (local[segment + 1] - local[segment]);
 }
 
+std::optional<glm::vec2> AxisKnots::TexelsBetween(float low, float high) const {
+  std::optional<glm::vec2> range;
+  for (int k = 0; k + 1 < count; ++k) {
+    const float a = local[k], b = local[k + 1];
+    const float from = std::max(std::min(a, b), low), to = std::min(std::max(a, b), high);
+    if (from > to) continue;
+    glm::vec2 texels;
+    if (a == b) {
+      texels = {texel[k], texel[k + 1]};
+    } else {
+      const float tFrom = texel[k] + (from - a) / (b - a) * (texel[k + 1] - texel[k]);
+      const float tTo = texel[k] + (to - a) / (b - a) * (texel[k + 1] - texel[k]);
+      texels = {std::min(tFrom, tTo), std::max(tFrom, tTo)};
+    }
+    range = range ? glm::vec2(std::min(range->x, texels.x), std::max(range->y, texels.y)) : texels;
+  }
+  return range;
+}
+
 float AxisKnots::localMin() const {
   return count == 0 ? 0.0f : *std::min_element(local.begin(), local.begin() + count);
 }

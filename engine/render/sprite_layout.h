@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <glm/vec2.hpp>
 
@@ -22,6 +23,9 @@ struct AxisKnots {
   float LocalAt(float texelCoordinate) const;
   float localMin() const;
   float localMax() const;
+  // The texel coordinates whose local coordinates lie between `low` and `high`, as a range
+  // (smallest, largest); none when no knot segment reaches there.
+  std::optional<glm::vec2> TexelsBetween(float low, float high) const;
   // The part between two texel coordinates; no knots when nothing is left.
   AxisKnots ClippedTo(float texelMin, float texelMax) const;
 };

@@ -23,23 +23,38 @@ Texture::Texture(int width, int height, Painter painter)
       painter_(std::move(painter)),
       id_(nextTextureId++) {}
 
+Texture::Texture(int width, int height, Painter painter, Repaint repaint) : Texture(width, height, painter) {
+  if (repaint == Repaint::Again) repainter_ = std::move(painter);
+}
+
 void Texture::PaintNow() const {
   // Taken first: the painter writes through the accessors, which must not paint again.
   Painter painter = std::move(painter_);
   painter_ = nullptr;
+  released_ = false;
   pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32(0));
+  painting_ = true;
   painter(const_cast<Texture&>(*this));
+  painting_ = false;
+}
+
+bool Texture::ReleasePixels() const {
+  if (!repainter_ || kept_ || painter_ || version_ != 0) return false;
+  pixels_ = std::vector<Color32>();
+  painter_ = repainter_;
+  released_ = true;
+  return true;
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color32(0);
-  Paint();
+  Read();
   return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void Texture::SetPixel(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  Paint();
+  Write();
   pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
 }
 
@@ -84,7 +99,7 @@ std::optional<TexelRect> Texture::ChangedSince(std::uint64_t version) const {
 
 glm::vec4 Texture::GetPixelBilinear(float u, float v) const {
   if (width_ == 0 || height_ == 0) return glm::vec4(0.0f);
-  Paint();
+  Read();
   // Texel centres sit at (i + 0.5) / size.
   const float x = u * width_ - 0.5f;
   const float y = v * height_ - 0.5f;

@@ -43,6 +43,11 @@ class Texture {
   // be shown (the glyphs of a whole alphabet) then cost nothing until they are. The painter gets
   // the texture cleared to transparent.
   Texture(int width, int height, Painter painter);
+  // Again: the painter gives the same pixels every time it runs (it depends on nothing but what it
+  // holds), so once a renderer holds a copy the pixels may be let go (ReleasePixels) and painted
+  // again if anyone reads them.
+  enum class Repaint { Once, Again };
+  Texture(int width, int height, Painter painter, Repaint repaint);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -53,15 +58,27 @@ class Texture {
   void SetPixel(int x, int y, Color32 color);
   // Bilinear sample at normalised (u, v), clamped at the edges; channels 0-1.
   glm::vec4 GetPixelBilinear(float u, float v) const;
+  // Reading pixels that were let go paints them again and keeps them from then on; writing keeps
+  // them for good.
   const std::vector<Color32>& pixels() const {
-    Paint();
+    Read();
     return pixels_;
   }
   std::vector<Color32>& pixels() {
-    Paint();
+    Write();
     return pixels_;
   }
   bool painted() const { return !painter_; }
+
+  // For a renderer that copies the pixels away: painted if need be, without keeping them.
+  const std::vector<Color32>& PixelsToCopy() const {
+    Paint();
+    return pixels_;
+  }
+  // Lets the CPU pixels go when they can be painted again and nobody reads or wrote them: the
+  // renderer's copy is all the screen needs. True when they went.
+  bool ReleasePixels() const;
+  bool released() const { return released_; }
 
   // Everything may have changed.
   void Apply();
@@ -85,6 +102,14 @@ class Texture {
     if (painter_) PaintNow();
   }
   void PaintNow() const;
+  void Read() const {
+    if (released_) kept_ = true;
+    Paint();
+  }
+  void Write() {
+    if (!painting_) kept_ = true;
+    Paint();
+  }
 
   struct Change {
     std::uint64_t version;
@@ -94,6 +119,10 @@ class Texture {
 
   mutable std::vector<Color32> pixels_;
   mutable Painter painter_;
+  Painter repainter_;              // kept for painting again; null when the painter runs once
+  mutable bool released_ = false;  // the pixels were let go and are to be painted again
+  mutable bool kept_ = false;      // read back or written: never let go
+  mutable bool painting_ = false;
   std::uint64_t version_ = 0;
   std::uint64_t wholeVersion_ = 0;  // the last version at which everything changed
   std::deque<Change> changes_;      // the partial changes after wholeVersion_, oldest first

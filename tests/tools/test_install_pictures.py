@@ -69,7 +69,7 @@ class InstallPicturesTest(unittest.TestCase):
             self.assertEqual(f.read(), SVG)
         # Sharper than the engine's default, so that counting pictures stay crisp on big screens.
         with open(os.path.join(self.out, "manifest.json")) as f:
-            self.assertEqual(json.load(f), {"1f34e.svg": {"rasterScale": 8}, "1f431.svg": {"rasterScale": 8}})
+            self.assertEqual(json.load(f), {"1f34e.svg": {"rasterScale": 1}, "1f431.svg": {"rasterScale": 1}})
         self.assertEqual(len(self.npm_calls()), 1)
         self.assertIn("@twemoji/svg@15.0.0", self.npm_calls()[0])
         done = self.install(wanted)

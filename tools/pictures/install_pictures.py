@@ -83,10 +83,10 @@ def copy_pictures(pictures, source_dir, out_dir, version):
     write_manifest(pictures, out_dir)
 
 
-# Texels per logical pixel. The emoji are 36 pixels across; pages show them up to a few world units
-# wide (a guess page's picture nearly three), and counting pictures on big screens, so they are
-# rasterised at the most the engine allows.
-RASTER_SCALE = 8
+# Texels per logical pixel a picture starts at. The engine rasterises each picture again for the
+# size the screen shows it at, so more here only costs memory: an emoji asked for at 8 kept 64
+# times its 36 x 36 pixels even where it is drawn small.
+RASTER_SCALE = 1
 
 
 def write_manifest(pictures, out_dir):

@@ -73,13 +73,15 @@ void LetterTracerDrawMask::Drawbrush(glm::vec2 mouseWorldPosition, bool /*clear*
   if (!texture) return;
   const auto [x, y] = PixelPosition(glm::vec3(mouseWorldPosition, 0.0f), nullptr, glm::vec2(0.0f), scale);
   DrawBrush(x, y, kPaintColor, *texture, brushSize);
-  // Both stamps of a dragging frame go up together, in LateUpdate.
+  // Both stamps of a dragging frame go up together, in LateUpdate, and only the square they cover.
   dirty_ = true;
+  dirtyRect_ = dirtyRect_.United({x - brushSize, y - brushSize, 2 * brushSize + 1, 2 * brushSize + 1});
 }
 
 void LetterTracerDrawMask::LateUpdate() {
-  if (dirty_ && texture) texture->Apply();
+  if (dirty_ && texture) texture->Apply(dirtyRect_);
   dirty_ = false;
+  dirtyRect_ = {};
 }
 
 std::pair<int, int> LetterTracerDrawMask::PixelPosition(glm::vec3 worldPosition,
@@ -114,6 +116,7 @@ void LetterTracerDrawMask::Clear() {
   ClearTexture(*texture);
   texture->Apply();
   dirty_ = false;
+  dirtyRect_ = {};
 }
 
 void LetterTracerDrawMask::ClearTexture(engine::Texture& t) const {

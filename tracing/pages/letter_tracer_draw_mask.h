@@ -55,6 +55,7 @@ class LetterTracerDrawMask : public engine::Component {
 
  private:
   bool dirty_ = false;
+  engine::TexelRect dirtyRect_;  // what the stamps since the last upload covered
 };
 
 }  // namespace penny

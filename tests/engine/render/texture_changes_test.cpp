@@ -82,32 +82,50 @@ INSTANTIATE_TEST_SUITE_P(Copies, PartialUploadTest,
 
 // A point-sampled picture refitted in parts looks exactly as one fitted whole from the same pixels.
 TEST_F(RenderTest, PartlyRefittedCopyMatchesAWholeFit) {
-  auto texture = std::make_shared<Texture>(30, 20);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 30; ++x) texture->SetPixel(x, y, Color32(x * 8, y * 12, 90, 255));
-  texture->SetFilter(TextureFilter::Point);
-  texture->Apply();
-  SpriteRenderer* renderer = AddSprite("Canvas", SpriteOf(texture, 10.0f));
-  renderer->transform()->localScale = {2.3f, 2.3f, 1.0f};
-  Render();
-  for (int i = 0; i < 5; ++i) {
-    const TexelRect part{i * 5, i * 3, 7, 4};
-    for (int y = part.y; y < part.y + part.h; ++y)
-      for (int x = part.x; x < part.x + part.w; ++x)
-        texture->SetPixel(x, y, Color32(250, i * 50, x * 8, 255));
-    texture->Apply(part);
+  const struct {
+    const char* name;
+    TextureFilter filter;
+    float scale;
+    glm::vec4 tint;
+    float rectStart;  // between whole texels: fitted from the nearest texels
+  } cases[] = {
+      {"point-sampled, scaled", TextureFilter::Point, 2.3f, glm::vec4(1.0f), 0.0f},
+      {"smooth, between texels", TextureFilter::Bilinear, 1.7f, glm::vec4(1.0f), 0.5f},
+      {"tinted at its own size", TextureFilter::Bilinear, 1.0f, {1.0f, 0.6f, 0.3f, 0.8f}, 0.0f},
+  };
+  for (const auto& c : cases) {
+    auto texture = std::make_shared<Texture>(30, 20);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) texture->SetPixel(x, y, Color32(x * 8, y * 12, 90, 255));
+    texture->SetFilter(c.filter);
+    texture->Apply();
+    auto sprite = SpriteOf(texture, 10.0f);
+    sprite->rect.x = c.rectStart;
+    sprite->rect.z -= c.rectStart;
+    SpriteRenderer* renderer = AddSprite("Canvas", sprite);
+    renderer->transform()->localScale = {c.scale, c.scale, 1.0f};
+    renderer->color = c.tint;
     Render();
+    for (int i = 0; i < 5; ++i) {
+      const TexelRect part{i * 5, i * 3, 7, 4};
+      for (int y = part.y; y < part.y + part.h; ++y)
+        for (int x = part.x; x < part.x + part.w; ++x)
+          texture->SetPixel(x, y, Color32(250, i * 50, x * 8, 255));
+      texture->Apply(part);
+      Render();
+    }
+    OffscreenTarget partly(kScreen);
+    // The same frame from a fresh renderer, which fits the picture whole.
+    {
+      SceneRenderer fresh(partly.renderer());
+      fresh.Render(runtime, kScreen);
+    }
+    int wrong = 0;
+    for (int y = 0; y < kScreen.y; ++y)
+      for (int x = 0; x < kScreen.x; ++x) wrong += target.PixelAt(x, y) != partly.PixelAt(x, y);
+    EXPECT_EQ(wrong, 0) << c.name;
+    runtime.DestroyImmediate(renderer->gameObject());
   }
-  OffscreenTarget partly(kScreen);
-  // The same frame from a fresh renderer, which fits the picture whole.
-  {
-    SceneRenderer fresh(partly.renderer());
-    fresh.Render(runtime, kScreen);
-  }
-  int wrong = 0;
-  for (int y = 0; y < kScreen.y; ++y)
-    for (int x = 0; x < kScreen.x; ++x) wrong += target.PixelAt(x, y) != partly.PixelAt(x, y);
-  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
