@@ -1,5 +1,7 @@
 #include "tests/durability/kill_lanes.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,11 +46,6 @@ pid_t Reap(pid_t child, int& status) {
   return done;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 struct Lane {
   const KilledSave& target;
   std::string folder;
@@ -57,38 +54,74 @@ struct Lane {
 };
 
 // One lane's kills, in the lane's own process; its results as text lines on `out`.
+// Waits for the child's next finished save: false when it ended first or took over a minute.
+bool AwaitSave(int in) {
+  pollfd ready{in, POLLIN, 0};
+  int n;
+  while ((n = ::poll(&ready, 1, 60000)) < 0 && errno == EINTR) {
+  }
+  char byte = 0;
+  return n == 1 && ::read(in, &byte, 1) == 1;
+}
+
 void RunLane(const Lane& lane, int kills, int out) {
   KillResults results;
-  auto fail = [&](int kill, double delay, const std::string& what) {
+  std::string when;  // of the kill under way
+  auto fail = [&](int kill, const std::string& what) {
     if (results.failures.size() >= kFailuresKept) return;
     std::ostringstream line;
-    line << "lane " << lane.index << ", kill " << kill << " (seed " << lane.seed << ", after "
-         << delay / 1000.0 << " ms): " << what;
+    line << "lane " << lane.index << ", kill " << kill << " (seed " << lane.seed << ", " << when
+         << "): " << what;
     results.failures.push_back(line.str());
   };
   std::mt19937 random(lane.seed);
-  std::uniform_real_distribution<double> delays(lane.target.killFrom, lane.target.killTo);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const bool paced = lane.target.killTo <= 0.0;
+  double saveMicros = 0.0;  // how long the child's first save takes, from its fork
   fs::create_directories(lane.folder);
   lane.target.prepare(lane.folder);
   int state = 0;
   for (int kill = 0; kill < kills; ++kill) {
-    const double delay = delays(random);
+    // Paced: after none or one finished save, and a part of the next one (or a little past it).
+    // The first child runs one save through, to see how long a save takes.
+    const int savesFirst = !paced ? 0 : saveMicros == 0.0 ? 1 : static_cast<int>(unit(random) * 2.0);
+    const double delay =
+        !paced ? lane.target.killFrom + unit(random) * (lane.target.killTo - lane.target.killFrom)
+               : unit(random) * 1.2 * saveMicros;
+    when = "killed " + std::to_string(delay / 1000.0) + " ms after " +
+           (savesFirst ? "its first save" : "the fork");
+    int saved[2] = {-1, -1};
+    if (paced && ::pipe2(saved, O_CLOEXEC) != 0) {
+      fail(kill, "cannot make a pipe");
+      break;
+    }
+    const auto forked = Clock::now();
     const pid_t child = ::fork();
     if (child < 0) {
-      fail(kill, delay, "cannot fork");
+      fail(kill, "cannot fork");
       break;
     }
     if (child == 0) {
-      lane.target.saveByTurns(lane.folder, 1 - state);
+      if (paced) ::close(saved[0]);
+      lane.target.saveByTurns(lane.folder, 1 - state, saved[1]);
       ::_exit(3);
+    }
+    if (paced) ::close(saved[1]);
+    bool awaited = true;
+    for (int i = 0; i < savesFirst && awaited; ++i) awaited = AwaitSave(saved[0]);
+    if (!awaited) fail(kill, "the child finished no save");
+    if (savesFirst == 1 && awaited) {
+      const double took = std::chrono::duration<double, std::micro>(Clock::now() - forked).count();
+      saveMicros = saveMicros == 0.0 ? took : 0.8 * saveMicros + 0.2 * took;
     }
     std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(delay));
     ::kill(child, SIGKILL);
     int status = 0;
     Reap(child, status);
+    if (paced) ::close(saved[0]);
     ++results.kills;
     if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
-      fail(kill, delay, "the saving child ended by itself, status " + std::to_string(status));
+      fail(kill, "the saving child ended by itself, status " + std::to_string(status));
 
     const std::vector<std::string> left = NamesIn(lane.folder);
     bool temp = false;
@@ -96,13 +129,12 @@ void RunLane(const Lane& lane, int kills, int out) {
       if (engine::IsTempFileFor(name, lane.target.fileName))
         temp = true;
       else if (name != lane.target.fileName)
-        fail(kill, delay, "a file no save should make: " + name);
+        fail(kill, "a file no save should make: " + name);
     }
     std::string problem;
     const int read = lane.target.read(lane.folder, problem);
     if (read < 0) {
-      fail(kill, delay,
-           "the file holds neither state whole: " + problem + "; the folder held " + Joined(left));
+      fail(kill, "the file holds neither state whole: " + problem + "; the folder held " + Joined(left));
       fs::remove_all(lane.folder);  // go on from a known state
       fs::create_directories(lane.folder);
       lane.target.prepare(lane.folder);
@@ -110,7 +142,7 @@ void RunLane(const Lane& lane, int kills, int out) {
       continue;
     }
     if (const auto after = NamesIn(lane.folder); after != std::vector<std::string>{lane.target.fileName})
-      fail(kill, delay, "after a start the folder holds " + Joined(after));
+      fail(kill, "after a start the folder holds " + Joined(after));
     results.midWrite += temp;
     (read == state ? results.kept : results.changed) += 1;
     state = read;
@@ -127,37 +159,6 @@ void RunLane(const Lane& lane, int kills, int out) {
 }
 
 }  // namespace
-
-double SpreadOfSaves(const std::function<void(const std::string& folder, int state)>& save,
-                     const std::string& folder, double saves) {
-  std::vector<double> times, forks;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = Clock::now();
-    save(folder, 1 - i % 2);
-    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  for (int i = 0; i < 3; ++i) {
-    int ends[2];
-    if (::pipe(ends) != 0) break;
-    const auto start = Clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const char ready = 'r';
-      [[maybe_unused]] const auto n = ::write(ends[1], &ready, 1);
-      ::_exit(0);
-    }
-    if (child > 0) {
-      char ready = 0;
-      [[maybe_unused]] const auto n = ::read(ends[0], &ready, 1);
-      forks.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-      int status = 0;
-      Reap(child, status);
-    }
-    ::close(ends[0]);
-    ::close(ends[1]);
-  }
-  return (forks.empty() ? 0.0 : Median(forks)) + saves * Median(times);
-}
 
 KillResults KillWhileSaving(const KilledSave& target, const std::string& folder, int kills, int lanes,
                             std::uint32_t seed) {

@@ -13,12 +13,16 @@ struct KilledSave {
   // Puts state 0 into an empty folder; not killed.
   std::function<void(const std::string& folder)> prepare;
   // In the child process: saves state `first`, then the other, by turns with the app's own code
-  // until it is killed. Never returns.
-  std::function<void(const std::string& folder, int first)> saveByTurns;
+  // until it is killed, writing a byte to `savedFd` after each save when that is not -1. Never
+  // returns.
+  std::function<void(const std::string& folder, int first, int savedFd)> saveByTurns;
   // What a later start of the app reads there, with its own reader: 0 or 1, or -1 with `problem`
   // set when the file holds neither whole.
   std::function<int(const std::string& folder, std::string& problem)> read;
-  // The kill comes this long after the child's fork, uniformly spread, in microseconds.
+  // Where the kills come, in microseconds after the fork, uniformly spread. Without a window
+  // (killTo 0) they are paced by the saves the child reports: after none or one of them, at a
+  // random point of the next save or a little past it, so they land before, during and after
+  // writes however fast the machine is.
   double killFrom = 0.0;
   double killTo = 0.0;
 };
@@ -30,12 +34,6 @@ struct KillResults {
   int midWrite = 0;                   // a temporary file was left, so the kill came during a write
   std::vector<std::string> failures;  // each with its lane, kill and seed
 };
-
-// Microseconds from a child's fork to `saves` saves in, measured here in a folder that
-// holds state 0: kills spread over them come before the first write starts, during writes and
-// between them.
-double SpreadOfSaves(const std::function<void(const std::string& folder, int state)>& save,
-                     const std::string& folder, double saves);
 
 // Kills a child `kills` times at seeded random moments while it saves, in `lanes` folders under
 // `folder` side by side (each lane a process of its own that forks its children one at a time).

@@ -131,7 +131,7 @@ TEST_F(KilledApp, TheSettingsFileReadsBackWholeAfterEveryKill) {
   const testing::KilledSave target{
       "settings.json",
       PrepareSettings,
-      [](const std::string& folder, int first) { RunApp(folder, first, 1000000); },
+      [](const std::string& folder, int first, int) { RunApp(folder, first, 1000000); },
       ReadSettings,
       std::max(0.0, firstWrite - margin),
       lastWrite + margin,

@@ -3,7 +3,11 @@
 // of them whole, with nothing left over that a later start trips over.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <unistd.h>
 #include <cmath>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -27,7 +31,14 @@ using engine::Color32;
 using Values = engine::MemorySettingsStore::Values;
 
 constexpr int kKills = 1000;
-constexpr int kLanes = 4;
+// A lane for each core the test may use, from two (the saves and reads are mostly work for the
+// processor) to eight.
+int Lanes() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  const int count = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
+  return std::clamp(count, 2, 8);
+}
 
 std::uint32_t Seed() {
   // PENNY_KILL_SEED replays a failed run.
@@ -40,7 +51,7 @@ std::uint32_t Seed() {
 Values SettingsState(int state) {
   Values values{
       {"ServeAds", 1}, {"EffectsVolume", 0.25f}, {"VoiceVolume", 0.5f}, {"SubstractionsStyle", state}};
-  for (int i = 0; i < 1000; ++i) values.emplace("Stars" + std::to_string(i), i % 4);
+  for (int i = 0; i < 200; ++i) values.emplace("Stars" + std::to_string(i), i % 4);
   return values;
 }
 
@@ -128,23 +139,20 @@ int ReadDrawing(const std::string& folder, std::string& problem) {
 
 void PrepareDrawing(const std::string& folder) { SaveDrawing(folder, 0); }
 
-// A child that saves by turns with `save` and is killed before its first write, during its writes
-// and between them, up to `saves` saves in.
+// A child that saves by turns with `save`, killed before its first write, during its writes and
+// between them.
 testing::KilledSave ForkedSaves(const std::string& fileName, void (*prepare)(const std::string&),
                                 void (*save)(const std::string&, int),
-                                int (*read)(const std::string&, std::string&), double saves,
-                                const std::string& scratch) {
-  prepare(scratch);
-  const double spread = testing::SpreadOfSaves(save, scratch, saves);
-  std::filesystem::remove_all(scratch);
-  return {fileName,
-          prepare,
-          [save](const std::string& folder, int first) {
-            for (int state = first;; state = 1 - state) save(folder, state);
+                                int (*read)(const std::string&, std::string&)) {
+  return {fileName, prepare,
+          [save](const std::string& folder, int first, int savedFd) {
+            for (int state = first;; state = 1 - state) {
+              save(folder, state);
+              const char saved = 's';
+              if (::write(savedFd, &saved, 1) != 1) ::_exit(4);
+            }
           },
-          read,
-          0.0,
-          spread};
+          read};
 }
 
 class KilledSaves : public ::testing::Test {
@@ -158,7 +166,7 @@ class KilledSaves : public ::testing::Test {
   void ExpectEveryKillSurvived(const testing::KilledSave& target) {
     const std::uint32_t seed = Seed();
     const testing::KillResults results =
-        testing::KillWhileSaving(target, folder_.path(), kKills, kLanes, seed);
+        testing::KillWhileSaving(target, folder_.path(), kKills, Lanes(), seed);
     EXPECT_EQ(results.kills, kKills) << "seed " << seed;
     for (const std::string& failure : results.failures) ADD_FAILURE() << failure;
     std::cout << target.fileName << ": " << results.kills << " kills, " << results.kept << " kept the file, "
@@ -176,13 +184,11 @@ class KilledSaves : public ::testing::Test {
 
 TEST_F(KilledSaves, SettingsReadBackAsTheOldOrTheNewStateWhole) {
   ExpectEveryKillSurvived(ForkedSaves(std::filesystem::path(engine::SettingsFileIn(".")).filename().string(),
-                                      PrepareSettings, SaveSettings, ReadSettings, 2.5, folder_ / "scratch"));
+                                      PrepareSettings, SaveSettings, ReadSettings));
 }
 
 TEST_F(KilledSaves, TheDrawingReadsBackAsTheOldOrTheNewPictureWhole) {
-  ExpectEveryKillSurvived(ForkedSaves(DrawingFile::kFileName, PrepareDrawing, SaveDrawing, ReadDrawing,
-                                      // Most of a save is encoding the picture, before anything is written.
-                                      1.5, folder_ / "scratch"));
+  ExpectEveryKillSurvived(ForkedSaves(DrawingFile::kFileName, PrepareDrawing, SaveDrawing, ReadDrawing));
 }
 
 }  // namespace
