@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// Temporary files this process has open for writing, so that a clean-up on another thread does
-// not take one from under its write.
+// Names of the temporary files this process has open for writing, so that a clean-up on another
+// thread does not take one from under its write. The pid and the count in a name make it unique
+// within the process, whatever the folder is called.
 std::mutex& OpenTempsMutex() {
   static std::mutex mutex;
   return mutex;
@@ -33,9 +34,11 @@ std::set<std::string>& OpenTemps() {
   return temps;
 }
 
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
 void Forget(const std::string& temp) {
   const std::lock_guard lock(OpenTempsMutex());
-  OpenTemps().erase(temp);
+  OpenTemps().erase(NameOf(temp));
 }
 
 // A fresh temporary file beside `path`, open for writing: its descriptor, or -1 with `error`.
@@ -47,7 +50,7 @@ int CreateTemp(const std::string& path, std::string& temp, std::string& error) {
     temp = prefix + std::to_string(next++);
     {
       const std::lock_guard lock(OpenTempsMutex());
-      OpenTemps().insert(temp);
+      OpenTemps().insert(NameOf(temp));
     }
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) return fd;
@@ -127,7 +130,7 @@ std::string RemoveStaleTempFiles(const std::string& path) {
     const long pid = *PidOf(std::string_view(name).substr(stem.size()));
     const std::string temp = (folder / name).string();
     const std::lock_guard lock(OpenTempsMutex());
-    if (pid == ::getpid() ? OpenTemps().contains(temp) : Running(pid)) continue;
+    if (pid == ::getpid() ? OpenTemps().contains(name) : Running(pid)) continue;
     if (::unlink(temp.c_str()) == 0)
       removed += (removed.empty() ? "" : ", ") + name;
     else if (errno != ENOENT)

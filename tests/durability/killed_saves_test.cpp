@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -131,8 +132,12 @@ int ReadDrawing(const std::string& folder, std::string& problem) {
     problem = "the canvas did not load";
     return -1;
   }
+  // Byte for byte: a pixel-by-pixel comparison is slow in an unoptimised build.
+  static_assert(sizeof(Color32) == 4);
   for (int state = 0; state < 2; ++state)
-    if (canvas.pixels() == Picture(state)) return state;
+    if (std::memcmp(canvas.pixels().data(), Picture(state).data(),
+                    canvas.pixels().size() * sizeof(Color32)) == 0)
+      return state;
   problem = "the picture is neither one saved";
   return -1;
 }
@@ -188,6 +193,7 @@ TEST_F(KilledSaves, SettingsReadBackAsTheOldOrTheNewStateWhole) {
 }
 
 TEST_F(KilledSaves, TheDrawingReadsBackAsTheOldOrTheNewPictureWhole) {
+  Picture(0);  // drawn once, before the lanes fork
   ExpectEveryKillSurvived(ForkedSaves(DrawingFile::kFileName, PrepareDrawing, SaveDrawing, ReadDrawing));
 }
 

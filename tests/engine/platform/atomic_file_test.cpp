@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,6 +142,26 @@ TEST(AtomicFileTest, WritesFromTwoThreadsAtOnceEachLeaveAWholeFile) {
   const std::string text = ReadText(path);
   EXPECT_TRUE(text == a || text == b) << text.size() << " bytes";
   EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"file.txt"});
+}
+
+TEST(AtomicFileTest, ACleanUpLeavesTheWritesUnderWayInThisProcessAlone) {
+  // The drawing page opens its folder while the last canvas's worker may still be saving.
+  testing::TempFolder folder;
+  const std::string path = folder / "drawing.png";
+  std::atomic<bool> done{false};
+  std::string removed;
+  std::thread cleaner([&] {
+    while (!done)
+      if (const std::string note = RemoveStaleTempFiles(path); !note.empty()) removed = note;
+  });
+  std::string error;
+  for (int i = 0; i < 50 && error.empty(); ++i)
+    error = WriteFileAtomically(path, std::string(20000, 'a' + i % 26));
+  done = true;
+  cleaner.join();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(removed, "");
+  EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"drawing.png"});
 }
 
 TEST(AtomicFileTest, OnlyTempFilesNoWriteHasOpenAreRemovedAsStale) {
