@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Values = engine::MemorySettingsStore::Values;
 
-constexpr int kTaps = 60;
+// Odd: a run to its end leaves the state its first tap chose.
+constexpr int kTaps = 61;
 constexpr int kFramesPerTap = 3;
 // Where the two subtraction cards are on a 1280x720 screen: SubstractionsStyle 0 and 1.
 constexpr int kCardX[2] = {784, 496};
@@ -124,8 +125,7 @@ TEST_F(KilledApp, TheSettingsFileReadsBackWholeAfterEveryKill) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   ASSERT_GE(firstWrite, 0.0) << "the taps changed no setting";
   std::string problem;
-  // The last tap is on the card of state 0.
-  ASSERT_EQ(ReadSettings(calibration, problem), 0) << problem;
+  ASSERT_EQ(ReadSettings(calibration, problem), 1) << problem;
 
   const double margin = 0.25 * (lastWrite - firstWrite);
   const testing::KilledSave target{
@@ -134,7 +134,9 @@ TEST_F(KilledApp, TheSettingsFileReadsBackWholeAfterEveryKill) {
       [](const std::string& folder, int first, int) { RunApp(folder, first, 1000000); },
       ReadSettings,
       std::max(0.0, firstWrite - margin),
-      lastWrite + margin,
+      // Four apps at once run slower than this one did: some kills must still come after the last
+      // tap, when the file holds the other state.
+      2.0 * lastWrite + margin,
   };
   const int kills = 32;
   const std::uint32_t seed = 20261226u;

@@ -5,9 +5,9 @@
 
 #include <sched.h>
 #include <unistd.h>
-#include <cmath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +42,7 @@ int Lanes() {
 }
 
 std::uint32_t Seed() {
-  // PENNY_KILL_SEED replays a failed run.
+  // PENNY_KILL_SEED picks other kill moments; a failure names the seed and the lane it came in.
   const char* seed = std::getenv("PENNY_KILL_SEED");
   return seed != nullptr ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)) : 20261226u;
 }
