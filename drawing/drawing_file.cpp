@@ -47,7 +47,11 @@ int CloseOps(SDL_RWops* ops) {
 }  // namespace
 
 DrawingFile::DrawingFile(std::string dataDir)
-    : path_(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / kFileName).string()) {}
+    : path_(dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / kFileName).string()) {
+  if (path_.empty()) return;
+  if (const std::string note = engine::RemoveStaleTempFiles(path_); !note.empty())
+    engine::Log("Drawing " + path_ + ": " + note);
+}
 
 void DrawingFile::ForgetMemory() { Memory() = Kept{}; }
 

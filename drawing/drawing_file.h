@@ -13,7 +13,8 @@ class DrawingFile {
  public:
   static constexpr const char* kFileName = "drawing.png";
 
-  // The picture in `dataDir`; with an empty folder, the process's memory.
+  // The picture in `dataDir`; with an empty folder, the process's memory. Removes what a save
+  // killed halfway left there (one log line).
   explicit DrawingFile(std::string dataDir);
 
   // The kept picture into `canvas` when there is one of its size: true then. A missing or damaged

@@ -151,15 +151,21 @@ void MeDrawingSprite::SaveInBackground() {
 void MeDrawingSprite::FinishSaving() {
   if (!saving_.valid()) return;
   const std::string error = saving_.get();
-  // A failed write is tried again after the next change.
-  if (!error.empty() && file_) engine::Log("Drawing " + file_->path() + ": not saved: " + error);
+  if (error.empty()) {
+    saveFailing_ = false;
+    return;
+  }
+  // The picture on disk is behind the canvas: tried again after the save delay and on leaving.
+  // A full disk fails every time, so only the first of a run of failures is logged.
+  if (!saveFailing_ && file_) engine::Log("Drawing " + file_->path() + ": not saved: " + error);
+  saveFailing_ = true;
+  NoteChange();
 }
 
 void MeDrawingSprite::SaveNow() {
   FinishSaving();
   if (!unsaved_ || !texture || !file_) return;
-  file_->Save(*texture);
-  unsaved_ = false;
+  unsaved_ = !file_->Save(*texture);
 }
 
 MeDrawingSprite::Rect MeDrawingSprite::WorldRect() const {

@@ -156,6 +156,7 @@ class MeDrawingSprite : public engine::Component {
   engine::TexelRect painted_;  // what the brush calls since the last upload covered
   bool unsaved_ = false;
   float unsavedSince_ = 0.0f;  // the first change since the last save
+  bool saveFailing_ = false;   // the last save on the worker failed
   bool fingerDown_ = false;
   std::map<std::int32_t, glm::ivec2> fingers_;  // last painted pixel of each finger on the canvas
   // Overlay walls and what they were made from.

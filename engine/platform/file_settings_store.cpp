@@ -146,7 +146,12 @@ std::string SettingsFileIn(const std::string& dataDir) {
   return (fs::path(dataDir) / "settings.json").string();
 }
 
-FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) { Load(); }
+FileSettingsStore::FileSettingsStore(std::string path) : path_(std::move(path)) {
+  // A save cut short by a kill leaves its temporary file; the settings file itself is whole.
+  if (const std::string note = RemoveStaleTempFiles(path_); !note.empty())
+    Log("Settings file " + path_ + ": " + note);
+  Load();
+}
 
 void FileSettingsStore::Load() {
   const FileText file = ReadText(path_);

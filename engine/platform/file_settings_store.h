@@ -13,10 +13,10 @@ std::string DefaultDataDir();
 std::string SettingsFileIn(const std::string& dataDir);
 
 // Settings in one JSON file, {"ints": {"ServeAds": 1}, "floats": {"EffectsVolume": 0.7}}.
-// The file is read once, by the constructor, and rewritten after every change (temp file in the
-// same folder, fsync, rename over the old one), so the app may be killed at any moment and the
-// file still holds the last complete state. A damaged or wrong-shaped file reads as empty, with one
-// log line. The folder is created by the first write; a failed write is logged and the values stay
+// The file is read once, by the constructor, and rewritten after every change (WriteFileAtomically),
+// so the app may be killed at any moment and the file still holds the last complete state; the
+// constructor removes the temporary files a killed save left. A damaged or wrong-shaped file reads as empty,
+// with one log line. The folder is created by the first write; a failed write is logged and the values stay
 // in memory.
 class FileSettingsStore : public SettingsStore {
  public:

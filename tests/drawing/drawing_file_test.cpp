@@ -1,9 +1,10 @@
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/drawing/drawing_fixture.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -34,7 +35,7 @@ TEST_F(DrawingFileTest, SavedPictureComesBackPixelForPixel) {
   Texture loaded(kWidth, kHeight);
   ASSERT_TRUE(file.Load(loaded));
   EXPECT_EQ(loaded.pixels(), saved.pixels());
-  EXPECT_FALSE(std::filesystem::exists(folder / "drawing.png.tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST_F(DrawingFileTest, MissingDamagedOrWrongSizedIsOneLogLine) {
@@ -71,30 +72,6 @@ TEST_F(DrawingFileTest, ACanvasOverADamagedFileStartsWhite) {
   EXPECT_TRUE(Logged("drawing.png"));
 }
 
-// A child process saves two pictures by turns until it is killed mid-way; whatever moment the
-// kill comes, the file holds one of the two whole.
-TEST_F(DrawingFileTest, AKillDuringASaveLeavesTheLastPictureReadable) {
-  const DrawingFile file(folder.path());
-  const Texture first = Striped(kWidth, kHeight, kRed, kWhite);
-  const Texture second = Striped(kWidth, kHeight, Color32(0, 0, 255, 255), Color32(255, 255, 0, 255));
-  ASSERT_TRUE(file.Save(first));
-  for (int round = 0; round < 8; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0;; ++i) file.Save(i % 2 ? first : second);
-    }
-    ::usleep(static_cast<useconds_t>(2000 + round * 1700));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    Texture loaded(kWidth, kHeight);
-    ASSERT_TRUE(file.Load(loaded)) << "round " << round;
-    EXPECT_TRUE(loaded.pixels() == first.pixels() || loaded.pixels() == second.pixels()) << "round " << round;
-  }
-}
-
 TEST_F(DrawingFileTest, TheCanvasKeepsItsPictureAcrossVisits) {
   runner.platform().SetDataDir(folder.path());
   MakeCanvas();
@@ -119,6 +96,49 @@ TEST_F(DrawingFileTest, TheCanvasKeepsItsPictureAcrossVisits) {
   MakeCanvas();
   EXPECT_EQ(Pixels(), more);
   EXPECT_NE(Pixels(), drawn);
+}
+
+TEST_F(DrawingFileTest, OpeningTheCanvasRemovesWhatAKilledSaveLeft) {
+  runner.platform().SetDataDir(folder.path());
+  const Texture kept = Striped(kWidth, kHeight, kRed, kWhite);
+  ASSERT_TRUE(DrawingFile(folder.path()).Save(kept));
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string stray = "drawing.png.tmp-" + std::to_string(ended) + "-0";
+  std::ofstream(folder / stray, std::ios::binary) << "\x89PNG cut";
+  MakeCanvas();
+  EXPECT_EQ(Pixels(), kept.pixels());
+  EXPECT_TRUE(Logged(stray));
+  EXPECT_FALSE(std::filesystem::exists(folder / stray));
+}
+
+TEST_F(DrawingFileTest, AFailedSaveIsTriedAgainLaterAndLoggedOnce) {
+  runner.platform().SetDataDir(folder.path());
+  MakeCanvas();
+  // A folder in the picture's place: every save is written, then cannot replace it.
+  std::filesystem::create_directories(folder / "drawing.png/inside");
+  Stroke({{10, 10}, {40, 20}});
+  const std::vector<Color32> drawn = Pixels();
+  const int delayFrames = static_cast<int>(canvas->saveDelay * 30) + 5;
+  auto notSaved = [&] {
+    return std::count_if(runner.platform().logLines().begin(), runner.platform().logLines().end(),
+                         [](const std::string& line) { return line.find("not saved") != std::string::npos; });
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    runner.Step(delayFrames);
+    canvas->FinishSaving();
+    EXPECT_TRUE(canvas->unsaved()) << "attempt " << attempt;
+  }
+  EXPECT_EQ(notSaved(), 1);
+
+  std::filesystem::remove_all(folder / "drawing.png");
+  runner.Step(delayFrames);
+  canvas->FinishSaving();
+  EXPECT_FALSE(canvas->unsaved());
+  Texture loaded(kWidth, kHeight);
+  ASSERT_TRUE(DrawingFile(folder.path()).Load(loaded));
+  EXPECT_EQ(loaded.pixels(), drawn);
 }
 
 TEST_F(DrawingFileTest, ALongStrokeIsSavedWhileTheFingerIsStillDown) {

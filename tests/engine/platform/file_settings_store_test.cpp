@@ -1,6 +1,8 @@
 #include "engine/platform/file_settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -98,18 +100,25 @@ TEST_F(FileSettingsStoreTest, ASaveReplacesTheFileInsteadOfRewritingIt) {
   EXPECT_EQ(FileSettingsStore(path_).GetInt("ServeAds", 0), 1);
 }
 
-TEST_F(FileSettingsStoreTest, AStrayTempFileFromAnInterruptedSaveIsIgnored) {
+TEST_F(FileSettingsStoreTest, AStrayTempFileFromAnInterruptedSaveIsIgnoredAndRemoved) {
   {
     FileSettingsStore store(path_);
     store.SetInt("ServeAds", 0);
     store.SetFloat("EffectsVolume", 0.3f);
   }
-  WriteText(path_ + ".tmp", R"({"ints": {"ServeAds": 1}, "flo)");
+  // What a save killed halfway leaves: its temporary file, cut short.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string stray = "settings.json.tmp-" + std::to_string(child) + "-3";
+  WriteText(folder_ / stray, R"({"ints": {"ServeAds": 1}, "flo)");
 
   FileSettingsStore store(path_);
   EXPECT_EQ(store.GetInt("ServeAds", 1), 0);
   EXPECT_EQ(store.GetFloat("EffectsVolume", 0.0f), 0.3f);
-  EXPECT_TRUE(log().empty());
+  ASSERT_EQ(log().size(), 1u);
+  EXPECT_NE(log()[0].find(stray), std::string::npos) << log()[0];
+  EXPECT_EQ(FileNamesIn(folder_.path()), std::vector<std::string>{"settings.json"});
   store.SetInt("ServeAds", 1);
   EXPECT_EQ(FileSettingsStore(path_).GetInt("ServeAds", 0), 1);
 }
