@@ -55,6 +55,7 @@ class FrameProfile {
                 double loadMsBefore = 0.0);
   // Process start to the end of the first drawn frame; the first call counts.
   void SetStart(double ms, const std::string& scene);
+  bool hasStart() const { return startMs_.has_value(); }
 
   // With the peak resident memory as the process has it now.
   ProfileSummary Summary() const;

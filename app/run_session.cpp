@@ -81,7 +81,7 @@ void RunSession::RunFrame(const std::function<void()>& update, const std::functi
   const double drawMs = std::chrono::duration<double, std::milli>(drawn - updated).count();
 
   const std::string scene = LogicalSceneName(runtime_.scenes().activeSceneName());
-  profile_->SetStart(MillisecondsSinceProcessStart(), scene);
+  if (!profile_->hasStart()) profile_->SetStart(MillisecondsSinceProcessStart(), scene);
   if (firstLoadMs_) {
     profile_->AddFrame(updateMs, drawMs, scene, *std::exchange(firstLoadMs_, std::nullopt));
   } else if (runtime_.scenes().loadsDone() != loadsBefore) {

@@ -125,17 +125,16 @@ def main():
 
     print(f"\nPage profiles at {options.size}, {options.frames} frames a page under the robot child"
           f"{f', medians of {options.runs} runs' if options.runs > 1 else ''} (ms, MB)\n")
-    header = (f"{'page':<18} {'start':>7} {'load':>6} {'slowest load':>24}  {'update med/p95/worst':>20}  "
-              f"{'draw med/p95/worst':>20}  {'peak':>6}  {'load':>6} {'draw':>6}")
+    header = (f"{'page':<18} {'start':>7} {'load':>7}  {'slowest load':<26} {'update med/p95/worst':>20}  "
+              f"{'draw med/p95/worst':>20} {'peak':>7}  {'load':<6} {'draw':<6}")
     print(header)
     print("-" * len(header))
     for name, f in rows:
         slowest = f"{show(f['slowest'])} {f['slowest_scene']}" if f["slowest"] is not None else "-"
         update = "/".join(show(v) for v in f["update"])
         draw = "/".join(show(v) for v in f["draw"])
-        load_ok = mark(f["slowest"], LOAD_BUDGET_MS)
-        print(f"{name:<18} {show(f['start']):>7} {show(f['load']):>6} {slowest:>24}  {update:>20}  {draw:>20}  "
-              f"{show(f['peak']):>6}  {load_ok:>6} {mark(f['draw'][0], DRAW_BUDGET_MS):>6}")
+        print(f"{name:<18} {show(f['start']):>7} {show(f['load']):>7}  {slowest:<26} {update:>20}  {draw:>20} "
+              f"{show(f['peak']):>7}  {mark(f['slowest'], LOAD_BUDGET_MS):<6} {mark(f['draw'][0], DRAW_BUDGET_MS):<6}")
 
     print("\nBudgets")
     intro = dict(rows).get("IntroScene")
