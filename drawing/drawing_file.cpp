@@ -3,13 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
 
-#include "engine/assets/picture_decoder.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform.h"
 
@@ -42,6 +42,37 @@ size_t Write(SDL_RWops* ops, const void* data, size_t size, size_t count) {
 int CloseOps(SDL_RWops* ops) {
   SDL_FreeRW(ops);
   return 0;
+}
+
+// A PNG's pixels as a locked RGBA32 surface, the top row first; null with `error` set.
+SDL_Surface* DecodeRgba(const std::string& bytes, std::string& error) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = "file too large";
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (!IMG_isPNG(rw)) {
+    SDL_RWclose(rw);
+    error = "not PNG data";
+    return nullptr;
+  }
+  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+  if (!decoded) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba || SDL_LockSurface(rgba) != 0) {
+    error = SDL_GetError();
+    SDL_FreeSurface(rgba);
+    return nullptr;
+  }
+  return rgba;
 }
 
 }  // namespace
@@ -115,19 +146,27 @@ bool DrawingFile::Load(engine::Texture& canvas) const {
   }
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  const std::shared_ptr<engine::Texture> picture = engine::DecodePng(bytes, error);
+  SDL_Surface* picture = DecodeRgba(bytes, error);
   if (!picture) {
     engine::Log("Drawing " + path_ + ": not a readable PNG (" + error + "); starting with a white canvas");
     return false;
   }
-  if (picture->width() != w || picture->height() != h) {
-    engine::Log("Drawing " + path_ + ": the picture is " + std::to_string(picture->width()) + "x" +
-                std::to_string(picture->height()) + ", the canvas " + std::to_string(w) + "x" +
-                std::to_string(h) + "; starting with a white canvas");
-    return false;
+  const bool fits = picture->w == w && picture->h == h;
+  if (!fits) {
+    engine::Log("Drawing " + path_ + ": the picture is " + std::to_string(picture->w) + "x" +
+                std::to_string(picture->h) + ", the canvas " + std::to_string(w) + "x" + std::to_string(h) +
+                "; starting with a white canvas");
+  } else {
+    // Row by row, as EncodePng wrote them: the canvas is a kept picture's size, and a pixel at a
+    // time is slow in an unoptimised build.
+    for (int y = 0; y < h; ++y)
+      std::memcpy(canvas.pixels().data() + static_cast<std::size_t>(h - 1 - y) * w,
+                  static_cast<const Uint8*>(picture->pixels) + static_cast<std::size_t>(y) * picture->pitch,
+                  static_cast<std::size_t>(w) * 4);
   }
-  canvas.pixels() = picture->pixels();
-  return true;
+  SDL_UnlockSurface(picture);
+  SDL_FreeSurface(picture);
+  return fits;
 }
 
 std::string DrawingFile::WriteFile(const std::string& path, int width, int height,

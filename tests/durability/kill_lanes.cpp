@@ -82,9 +82,10 @@ void RunLane(const Lane& lane, int kills, int out) {
   lane.target.prepare(lane.folder);
   int state = 0;
   for (int kill = 0; kill < kills; ++kill) {
-    // Paced: after none or one finished save, and a part of the next one (or a little past it).
-    // The first child runs one save through, to see how long a save takes.
-    const int savesFirst = !paced ? 0 : saveMicros == 0.0 ? 1 : static_cast<int>(unit(random) * 2.0);
+    // Paced: mostly right after the fork, now and then after one finished save, then at a point
+    // of the next save or a little past it. The first child runs one save through, to see how
+    // long a save takes.
+    const int savesFirst = !paced ? 0 : saveMicros == 0.0 ? 1 : unit(random) < 0.25 ? 1 : 0;
     const double delay =
         !paced ? lane.target.killFrom + unit(random) * (lane.target.killTo - lane.target.killFrom)
                : unit(random) * 1.2 * saveMicros;
