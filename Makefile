@@ -38,6 +38,7 @@ clean:
 
 # Random fingers on every scene under the sanitizers: SOAK_EVENTS touch events in all, over
 # SOAK_PROCS processes that each tour a share of the scenes (findings and replays in build-asan/soak).
+# The unoptimised sanitizer build runs a frame some twenty times slower: ten times the hang limit.
 SOAK_EVENTS ?= 1000000
 SOAK_PROCS  ?= 8
 SOAK_SEED   ?= 1
@@ -46,4 +47,4 @@ soak: build
 	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target pennypen-soak
 	$(SANITIZER_ENV) bash tools/soak/run_soak.sh $(ASAN_BUILD)/pennypen-soak $(SOAK_EVENTS) $(SOAK_PROCS) \
-	  $(SOAK_SEED) $(ASAN_BUILD)/soak
+	  $(SOAK_SEED) $(ASAN_BUILD)/soak --hang-seconds 10

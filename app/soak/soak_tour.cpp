@@ -14,6 +14,9 @@
 #include <sstream>
 #include <thread>
 
+#include <pthread.h>
+#include <time.h>
+
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/register_robots.h"
 #include "app/register_components.h"
@@ -25,6 +28,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/scene/scene_manager.h"
 #include "shell/game_settings.h"
+#include "shell/menu/ballons_page.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -32,6 +36,10 @@
 #endif
 
 namespace app {
+
+bool IsHang(std::int64_t wallNs, std::int64_t cpuNs, std::int64_t limitNs) {
+  return (wallNs > limitNs && cpuNs > limitNs) || wallNs > kHangWaitFactor * limitNs;
+}
 
 std::string GrowthFinding(const SceneVisits& visits) {
   if (visits.afterVisit.size() < 2) return "";
@@ -84,6 +92,7 @@ constexpr int kReloadFrames = 900;
 // The child left the scene (home, a balloon, an advert's invitation): back after a while.
 constexpr int kAwayFrames = 150;
 constexpr int kRobotFingers[] = {2, 3};
+constexpr int kWarmUpFrames = 3;
 
 // Keeps the log short (a long soak logs a lot) and the run going when the exit button is hit.
 class SoakPlatform : public engine::HeadlessPlatform {
@@ -128,7 +137,9 @@ struct Flight {
   std::vector<ScriptedTouch> stretch;  // every event since the scene was loaded, from its held fingers on
   std::string replayDir;
   SoakPlatform* platform = nullptr;
-  std::atomic<std::int64_t> frameStartedNs{0};  // 0 between frames
+  std::atomic<std::int64_t> frameStartedNs{0};     // wall clock; 0 between frames
+  std::atomic<std::int64_t> frameStartedCpuNs{0};  // the main thread's own time
+  clockid_t mainCpuClock{};
   std::atomic<bool> reported{false};
 };
 
@@ -138,6 +149,17 @@ std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+std::int64_t CpuNs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+std::string HangText(std::int64_t wallNs, std::int64_t cpuNs) {
+  return "hang: a frame ran " + std::to_string(wallNs / 1000000) + " ms (" + std::to_string(cpuNs / 1000000) +
+         " ms of it on the processor)";
 }
 
 // Prints the seed, the scene and the last events, and writes the stretch as a touch script that
@@ -207,8 +229,12 @@ class Watchdog {
     while (!stop_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       const std::int64_t started = flight_.frameStartedNs.load();
-      if (started == 0 || NowNs() - started <= limitNs_) continue;
-      ReportFailure("hang: a frame has run for over " + std::to_string(limitNs_ / 1000000) + " ms");
+      if (started == 0) continue;
+      const std::int64_t wall = NowNs() - started;
+      const std::int64_t cpu = CpuNs(flight_.mainCpuClock) - flight_.frameStartedCpuNs.load();
+      // The frame may have ended since the first read.
+      if (!IsHang(wall, cpu, limitNs_) || flight_.frameStartedNs.load() != started) continue;
+      ReportFailure(HangText(wall, cpu) + ", and it is still running");
       std::_Exit(3);
     }
   }
@@ -243,6 +269,7 @@ class Tour {
     flight_.visits = options.visits;
     flight_.replayDir = options.replayDir;
     flight_.platform = &platform_;
+    pthread_getcpuclockid(pthread_self(), &flight_.mainCpuClock);
   }
 
   Flight& flight() { return flight_; }
@@ -302,10 +329,22 @@ class Tour {
     runtime_.input().Clear();
     autoplay_.reset();
     fingers_.clear();
-    flight_.frameStartedNs = NowNs();
+    FreshSettings();
+    StartClock();
     runtime_.scenes().LoadNow(scene + "_a");
-    Timed(NowNs() - flight_.frameStartedNs.exchange(0), scene);
+    StopClock(scene);
     counts_ = {runtime_.objectCount(), runtime_.componentCount(), runtime_.sequences().runningCount()};
+  }
+
+  // Loads every scene once and runs it a few frames, untouched: the prefab templates they use
+  // are cached from then on, so the first visit's count has them as the last one's does.
+  void WarmUp(const std::vector<std::string>& scenes) {
+    for (const std::string& scene : scenes) {
+      flight_.scene = scene;
+      FreshSettings();
+      LoadStretch(scene);
+      for (int i = 0; i < kWarmUpFrames; ++i) RunFrame({});
+    }
   }
 
   const LiveCounts& counts() const { return counts_; }
@@ -322,14 +361,25 @@ class Tour {
     std::lock_guard lock(flight_.mutex);
     flight_.stretchSeed = Mix(options_.seed, ++stretches_);
     engine::Random::InitState(flight_.stretchSeed);
-    // Adverts on, whatever the settings page was last set to.
-    platform_.settings().SetInt("ServeAds", 1);
-    penny::GameSettings::ServeAds = 1;
+    FreshSettings();
     runtime_.scenes().LoadScene(scene + "_a");
     flight_.stretchStart = frame_;
     flight_.stretch.clear();
     for (const auto& [finger, at] : fingers_)
       flight_.stretch.push_back({frame_, engine::TouchEvent{engine::TouchEvent::Kind::Down, finger, at}});
+  }
+
+  // The settings of a fresh start, as `pennypen --headless` has them, with adverts on: a load
+  // then builds what it builds for every child (not the menu page the last one left open), and
+  // a replay of the touches since starts where the soak did.
+  void FreshSettings() {
+    platform_.settings().DeleteAll();
+    platform_.settings().SetInt("ServeAds", 1);
+    penny::GameSettings::ReadSettings();
+    penny::GameSettings::WordsPage = penny::GameSettings::MathPage = penny::GameSettings::LastPageName =
+        penny::BallonsPage::kMainPageName;
+    penny::GameSettings::settingVal1 = 0;
+    penny::GameSettings::settingVal2 = 0;
   }
 
   // The robot's hand is dropped with its robot; a finger it left down is lifted here.
@@ -356,22 +406,29 @@ class Tour {
       }
       flight_.events += static_cast<long long>(batch.size());
     }
-    flight_.frameStartedNs = NowNs();
+    StartClock();
     runtime_.Frame(kStep);
-    Timed(NowNs() - flight_.frameStartedNs.exchange(0), runtime_.scenes().activeSceneName());
+    StopClock(runtime_.scenes().activeSceneName());
     ++frame_;
     ++result_.frames;
     result_.events += static_cast<long long>(batch.size());
   }
 
-  void Timed(std::int64_t ns, const std::string& scene) {
-    const double seconds = static_cast<double>(ns) / 1e9;
-    if (seconds > result_.slowestFrameSeconds) {
-      result_.slowestFrameSeconds = seconds;
+  void StartClock() {
+    flight_.frameStartedCpuNs = CpuNs(CLOCK_THREAD_CPUTIME_ID);
+    flight_.frameStartedNs = NowNs();
+  }
+
+  void StopClock(const std::string& scene) {
+    const std::int64_t wall = NowNs() - flight_.frameStartedNs.exchange(0);
+    const std::int64_t cpu = CpuNs(CLOCK_THREAD_CPUTIME_ID) - flight_.frameStartedCpuNs;
+    if (wall > result_.slowestFrameNs) {
+      result_.slowestFrameNs = wall;
       result_.slowestFrameScene = scene;
     }
-    if (seconds > options_.hangSeconds) {
-      ReportFailure("hang: a frame took " + std::to_string(static_cast<int>(seconds * 1000)) + " ms");
+    result_.mostCpuFrameNs = std::max(result_.mostCpuFrameNs, cpu);
+    if (IsHang(wall, cpu, static_cast<std::int64_t>(options_.hangSeconds * 1e9))) {
+      ReportFailure(HangText(wall, cpu));
       std::_Exit(3);
     }
   }
@@ -417,6 +474,11 @@ SoakResult RunSoak(const SoakOptions& options, std::ostream& out) {
     gFlight = &tour.flight();
     InstallCrashReports();
     Watchdog watchdog(tour.flight(), options.hangSeconds);
+    // Every scene, not only the ones toured: a child reaches the others from the menu.
+    std::vector<std::string> warm = SoakScenes(options.contentDir);
+    for (const std::string& scene : all)
+      if (std::find(warm.begin(), warm.end(), scene) == warm.end()) warm.push_back(scene);
+    tour.WarmUp(warm);
     for (const std::string& scene : scenes) {
       SceneVisits record{scene, {}};
       for (int visit = 1; visit <= visits; ++visit) {

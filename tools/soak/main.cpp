@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
   std::cout << "soak: seed " << options.seed << " shard " << options.shard << "/" << options.shards << ": "
             << result.events << " events, " << result.frames << " frames, " << result.visits.size()
             << " scenes x " << options.visits << " visits in " << wall << " s; slowest frame "
-            << result.slowestFrameSeconds * 1000.0 << " ms (" << result.slowestFrameScene
-            << "); exit pressed " << result.quitsAsked << " times\n";
+            << result.slowestFrameNs / 1000000 << " ms (" << result.slowestFrameScene
+            << "), most processor time in a frame " << result.mostCpuFrameNs / 1000000 << " ms; exit pressed "
+            << result.quitsAsked << " times\n";
   for (const std::string& finding : result.findings) std::cout << "soak: FAILED: " << finding << '\n';
   if (!result.findings.empty()) return 1;
   std::cout << "soak: passed\n";

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs pennypen-soak as PROCS processes side by side, each touring its share of the scenes, and
-# sums what they did. Usage: run_soak.sh SOAK_BINARY EVENTS PROCS SEED OUT_DIR
+# sums what they did. Usage: run_soak.sh SOAK_BINARY EVENTS PROCS SEED OUT_DIR [SOAK_OPTION...]
 set -u
 bin=$1 events=$2 procs=$3 seed=$4 out=$5
+shift 5
 mkdir -p "$out"
 per=$(( (events + procs - 1) / procs ))
 start=$(date +%s%N)
 pids=()
 for ((k = 0; k < procs; k++)); do
-  "$bin" --seed $((seed + k)) --events "$per" --shard "$k/$procs" --replay-dir "$out" >"$out/soak-$k.log" 2>&1 &
+  "$bin" --seed $((seed + k)) --events "$per" --shard "$k/$procs" --replay-dir "$out" "$@" >"$out/soak-$k.log" 2>&1 &
   pids+=($!)
 done
 failed=0

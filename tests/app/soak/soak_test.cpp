@@ -89,6 +89,25 @@ TEST(GrowthFinding, OnlyGrowthBeyondTheAllowanceFails) {
   }
 }
 
+TEST(IsHang, SpentOnTheProcessorOrStuckWaiting) {
+  constexpr std::int64_t kMs = 1000000;
+  struct Case {
+    std::int64_t wallMs, cpuMs;
+    bool hang;
+  };
+  const Case cases[] = {
+      {900, 900, false},   // slow, under the limit
+      {1500, 1200, true},  // busy past the limit
+      {4000, 600, false},  // a busy machine stretched a short frame
+      {9999, 50, false},   // still within the waiting allowance
+      {10001, 50, true},   // a wait that never ends
+      {1200, 999, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsHang(c.wallMs * kMs, c.cpuMs * kMs, 1000 * kMs), c.hang)
+        << c.wallMs << " ms, " << c.cpuMs << " ms";
+}
+
 TEST(FormatTouchScript, ReadsBackAsTheSameTouchesFromTheFirstFrame) {
   const std::vector<ScriptedTouch> events = {{100, {Kind::Down, 4, {640.5f, 360.0f}}},
                                              {100, {Kind::Down, 5, {0.0f, 719.0f}}},
