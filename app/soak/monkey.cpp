@@ -74,20 +74,24 @@ void Monkey::PlanTaps(Finger& finger, int frame, glm::vec2 at, int taps) {
 
 void Monkey::PlanPress(Finger& finger, int frame, glm::vec2 at, int holdFrames) {
   finger.plan.push_back({frame, engine::TouchEvent::Kind::Down, at});
-  // A child's finger is never quite still.
-  for (int f = 8; f < holdFrames; f += 8)
-    finger.plan.push_back(
-        {frame + f, engine::TouchEvent::Kind::Move, Clamp(at + glm::vec2(Uniform(-3, 3), Uniform(-3, 3)))});
+  // A child's finger is never quite still, and a touch screen reports it a few times a frame.
+  for (int f = 1; f < holdFrames; ++f)
+    for (int report = Between(0, 2); report > 0; --report)
+      finger.plan.push_back(
+          {frame + f, engine::TouchEvent::Kind::Move, Clamp(at + glm::vec2(Uniform(-3, 3), Uniform(-3, 3)))});
   finger.plan.push_back({frame + holdFrames, engine::TouchEvent::Kind::Up, at});
 }
 
 void Monkey::PlanDrag(Finger& finger, int frame, glm::vec2 from, glm::vec2 to, int moves, int restFrames) {
   finger.plan.push_back({frame, engine::TouchEvent::Kind::Down, from});
   const glm::vec2 wobble = glm::vec2(Uniform(-40, 40), Uniform(-40, 40));
-  for (int i = 1; i <= moves; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(moves);
+  // Screens sample faster than the app draws: one to four reports of a moving finger a frame.
+  const int reports = Between(1, 4);
+  const int steps = moves * reports;
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
     const glm::vec2 at = from + (to - from) * t + wobble * std::sin(t * 3.14159f);
-    finger.plan.push_back({frame + i, engine::TouchEvent::Kind::Move, Clamp(at)});
+    finger.plan.push_back({frame + (i + reports - 1) / reports, engine::TouchEvent::Kind::Move, Clamp(at)});
   }
   finger.plan.push_back({frame + moves + 1 + restFrames, engine::TouchEvent::Kind::Up, to});
 }

@@ -37,8 +37,8 @@
 
 namespace app {
 
-bool IsHang(std::int64_t wallNs, std::int64_t cpuNs, std::int64_t limitNs) {
-  return (wallNs > limitNs && cpuNs > limitNs) || wallNs > kHangWaitFactor * limitNs;
+bool IsHang(std::int64_t cpuNs, std::int64_t stuckNs, std::int64_t limitNs) {
+  return cpuNs > limitNs || stuckNs > kHangWaitFactor * limitNs;
 }
 
 std::string GrowthFinding(const SceneVisits& visits) {
@@ -226,15 +226,24 @@ class Watchdog {
 
  private:
   void Watch() {
+    std::int64_t frame = 0;      // the frame being watched, by its start
+    std::int64_t lastCpu = 0;    // the main thread's time when last seen to move
+    std::int64_t lastMoved = 0;  // and when that was
     while (!stop_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       const std::int64_t started = flight_.frameStartedNs.load();
       if (started == 0) continue;
-      const std::int64_t wall = NowNs() - started;
-      const std::int64_t cpu = CpuNs(flight_.mainCpuClock) - flight_.frameStartedCpuNs.load();
+      const std::int64_t now = NowNs();
+      const std::int64_t cpuNow = CpuNs(flight_.mainCpuClock);
+      if (started != frame || cpuNow != lastCpu) {
+        frame = started;
+        lastCpu = cpuNow;
+        lastMoved = now;
+      }
+      const std::int64_t cpu = cpuNow - flight_.frameStartedCpuNs.load();
       // The frame may have ended since the first read.
-      if (!IsHang(wall, cpu, limitNs_) || flight_.frameStartedNs.load() != started) continue;
-      ReportFailure(HangText(wall, cpu) + ", and it is still running");
+      if (!IsHang(cpu, now - lastMoved, limitNs_) || flight_.frameStartedNs.load() != started) continue;
+      ReportFailure(HangText(now - started, cpu) + ", and it is still running");
       std::_Exit(3);
     }
   }
@@ -260,8 +269,8 @@ class Tour {
         out_(out),
         result_(result),
         runtime_(platform_, options.contentDir),
-        wild_(Mix(options.seed, 1), {1, 4, 5, 6, 7, 8}, 0.35f),
-        noise_(Mix(options.seed, 2), {9, 10, 11}, 0.06f) {
+        wild_(Mix(options.seed, 1), {1, 4, 5, 6, 7, 8}, 0.8f),
+        noise_(Mix(options.seed, 2), {9, 10, 11}, 0.2f) {
     platform_.SetScreenSize(options.size);
     RegisterAllComponents(runtime_.registry());
     AddPictureSources(runtime_);
@@ -427,7 +436,7 @@ class Tour {
       result_.slowestFrameScene = scene;
     }
     result_.mostCpuFrameNs = std::max(result_.mostCpuFrameNs, cpu);
-    if (IsHang(wall, cpu, static_cast<std::int64_t>(options_.hangSeconds * 1e9))) {
+    if (IsHang(cpu, 0, static_cast<std::int64_t>(options_.hangSeconds * 1e9))) {
       ReportFailure(HangText(wall, cpu));
       std::_Exit(3);
     }

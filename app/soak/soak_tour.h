@@ -22,8 +22,8 @@ struct SoakOptions {
   int shards = 1;
   std::vector<std::string> scenes;  // none: every scene in the content
   glm::ivec2 size{1280, 720};
-  // A frame (or scene load) that spends longer than this on the processor, or ten times as
-  // long waiting, is a hang. A stuck frame never returns, so a watchdog thread reports it.
+  // A frame (or scene load) that spends longer than this on the processor, or stands still ten
+  // times as long, is a hang. A stuck frame never returns, so a watchdog thread reports it.
   double hangSeconds = 1.0;
   // Where the replay of a failing stretch is written.
   std::string replayDir = ".";
@@ -48,11 +48,12 @@ struct SceneVisits {
 constexpr std::size_t kGrowthAllowance = 64;
 constexpr double kGrowthShare = 0.05;
 
-// A frame has hung when it has spent the limit on the processor, or this many times the limit
-// waiting (a stuck wait spends nothing). Wall time alone would blame the app for a machine busy
-// with other work, where the same frame takes several times as long.
+// A frame has hung when it has spent the limit on the processor (a loop that never ends), or
+// when the main thread has not run at all for this many times the limit (a wait that never
+// ends). Wall time alone would blame the app for a machine busy with other work, where the same
+// frame takes many times as long.
 constexpr std::int64_t kHangWaitFactor = 10;
-bool IsHang(std::int64_t wallNs, std::int64_t cpuNs, std::int64_t limitNs);
+bool IsHang(std::int64_t cpuNs, std::int64_t stuckNs, std::int64_t limitNs);
 
 // One line naming what grew from the first visit to the last beyond the allowance; "" when
 // nothing did (or there were fewer than two visits).

@@ -89,23 +89,21 @@ TEST(GrowthFinding, OnlyGrowthBeyondTheAllowanceFails) {
   }
 }
 
-TEST(IsHang, SpentOnTheProcessorOrStuckWaiting) {
+TEST(IsHang, SpentOnTheProcessorOrStandingStill) {
   constexpr std::int64_t kMs = 1000000;
   struct Case {
-    std::int64_t wallMs, cpuMs;
+    std::int64_t cpuMs, stuckMs;
     bool hang;
   };
   const Case cases[] = {
-      {900, 900, false},   // slow, under the limit
-      {1500, 1200, true},  // busy past the limit
-      {4000, 600, false},  // a busy machine stretched a short frame
-      {9999, 50, false},   // still within the waiting allowance
-      {10001, 50, true},   // a wait that never ends
-      {1200, 999, false},
+      {900, 0, false},     // slow, under the limit
+      {1001, 0, true},     // busy past the limit
+      {600, 9999, false},  // a machine busy with other work gives the frame little time
+      {50, 10001, true},   // a wait that never ends
   };
   for (const Case& c : cases)
-    EXPECT_EQ(IsHang(c.wallMs * kMs, c.cpuMs * kMs, 1000 * kMs), c.hang)
-        << c.wallMs << " ms, " << c.cpuMs << " ms";
+    EXPECT_EQ(IsHang(c.cpuMs * kMs, c.stuckMs * kMs, 1000 * kMs), c.hang)
+        << c.cpuMs << " ms, " << c.stuckMs << " ms";
 }
 
 TEST(FormatTouchScript, ReadsBackAsTheSameTouchesFromTheFirstFrame) {
