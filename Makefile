@@ -10,7 +10,7 @@ SANITIZER_ENV := \
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test bench clean soak
 
 setup:
 	bash tools/setup.sh
@@ -38,3 +38,16 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Random fingers on every scene under the sanitizers: SOAK_EVENTS touch events in all, over
+# SOAK_PROCS processes that each tour a share of the scenes (findings and replays in build-asan/soak).
+# The unoptimised sanitizer build runs a frame some twenty times slower: ten times the hang limit.
+SOAK_EVENTS ?= 1000000
+SOAK_PROCS  ?= 8
+SOAK_SEED   ?= 1
+soak: build
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPENNY_SANITIZE=ON \
+	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target pennypen-soak
+	$(SANITIZER_ENV) bash tools/soak/run_soak.sh $(ASAN_BUILD)/pennypen-soak $(SOAK_EVENTS) $(SOAK_PROCS) \
+	  $(SOAK_SEED) $(ASAN_BUILD)/soak --hang-seconds 10

@@ -60,6 +60,12 @@ GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
   return object;
 }
 
+std::size_t Runtime::componentCount() const {
+  std::size_t count = 0;
+  for (const GameObject* object : allObjects_) count += object->components().size();
+  return count;
+}
+
 GameObject* Runtime::CreateDetached(std::string name) {
   auto* object = new GameObject(this, std::move(name));
   allObjects_.insert(object);

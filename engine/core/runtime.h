@@ -53,6 +53,10 @@ class Runtime {
   void DestroyLoadedScenes();
 
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // Every object the runtime owns, live or detached (templates, staged scenes), and their
+  // components: what a leak across scene loads makes grow.
+  std::size_t objectCount() const { return allObjects_.size(); }
+  std::size_t componentCount() const;
 
   // First component of a type in the loaded scenes: roots in load order, depth first,
   // components in attach order; only active objects unless asked otherwise.
