@@ -36,7 +36,8 @@ struct TexelRect;
 // Fitted copies live a few frames and within kFittedBudget bytes.
 class SdlTextureCache {
  public:
-  static constexpr std::uint64_t kKeepFrames = 300;
+  // Three seconds at 30 frames a second: the pictures of a page left behind go soon after it.
+  static constexpr std::uint64_t kKeepFrames = 90;
   // Frames a fitted copy outlives its last draw: a picture that keeps changing size makes a new
   // one every frame.
   static constexpr std::uint64_t kKeepFittedFrames = 3;

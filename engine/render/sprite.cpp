@@ -2,8 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <utility>
+
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
+namespace {
+
+// A picture drawn afresh replaces one that another renderer may have drawn earlier in this frame:
+// the scene renderer holds what was drawn until the frame is on the screen, so the old texture
+// lives a few frames more.
+void Bury(std::shared_ptr<Texture> old) {
+  static std::deque<std::pair<std::uint64_t, std::shared_ptr<Texture>>> graves;
+  // Without a runtime (a tool), the last few are kept.
+  const bool timed = Runtime::HasCurrent();
+  const std::uint64_t now = timed ? Time::frameCount() : 0;
+  while (!graves.empty() && (timed ? graves.front().first + 2 < now : graves.size() >= 16))
+    graves.pop_front();
+  graves.emplace_back(now, std::move(old));
+}
+
+}  // namespace
 
 bool Sprite::SharpenTo(float wanted) {
   if (!rasterise || !std::isfinite(wanted) || wanted <= texelsPerPixel || texelsPerPixel >= maxTexelsPerPixel)
@@ -16,6 +37,7 @@ bool Sprite::SharpenTo(float wanted) {
   if (next <= texelsPerPixel) return false;
   std::shared_ptr<Texture> drawn = rasterise(next);
   if (!drawn) return false;
+  if (texture) Bury(std::move(texture));
   texture = std::move(drawn);
   texelsPerPixel = next;
   return true;

@@ -128,5 +128,44 @@ TEST_F(RenderTest, PartlyRefittedCopyMatchesAWholeFit) {
   }
 }
 
+// A picture that can be painted again lets its CPU pixels go once the renderer holds a copy, and
+// gives the same ones back when read; one that was written to, or paints only once, keeps them.
+TEST_F(RenderTest, RepaintablePicturesLetTheirPixelsGoOnceUploaded) {
+  int paints = 0;
+  const auto painter = [&paints](Texture& t) {
+    ++paints;
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x) t.SetPixel(x, y, Color32(x * 20, y * 20, 100, 255));
+  };
+  const struct {
+    const char* name;
+    Texture::Repaint repaint;
+    bool written;
+    bool released;
+  } cases[] = {
+      {"painted again", Texture::Repaint::Again, false, true},
+      {"painted once", Texture::Repaint::Once, false, false},
+      {"written to", Texture::Repaint::Again, true, false},
+  };
+  for (const auto& c : cases) {
+    paints = 0;
+    auto texture = std::make_shared<Texture>(8, 6, painter, c.repaint);
+    const Color32 expected(3 * 20, 2 * 20, 100, 255);
+    if (c.written) {
+      texture->SetPixel(0, 0, kRed);
+      texture->Apply();
+    }
+    SpriteRenderer* renderer = AddSprite("Picture", SpriteOf(texture));
+    Render();
+    EXPECT_EQ(texture->released(), c.released) << c.name;
+    EXPECT_TRUE(Near(At({0.0f, 0.0f}), texture->GetPixel(4, 3), 0)) << c.name;
+    EXPECT_EQ(texture->GetPixel(3, 2), expected) << c.name;
+    EXPECT_EQ(paints, c.released ? 2 : 1) << c.name;
+    // Read back once, the pixels stay.
+    EXPECT_FALSE(texture->ReleasePixels()) << c.name;
+    runtime.DestroyImmediate(renderer->gameObject());
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
