@@ -6,11 +6,17 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::function<void(const std::string&)>& FileWrittenHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -58,7 +64,12 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
     ::fsync(folderFd);
     ::close(folderFd);
   }
+  if (FileWrittenHook()) FileWrittenHook()(path);
   return {};
+}
+
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook) {
+  FileWrittenHook() = std::move(hook);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -9,5 +10,9 @@ namespace engine {
 // renamed over it. The folder is created when missing. Empty on success, otherwise what failed;
 // the old file is left as it was.
 std::string WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// Called with the path after each file WriteFileAtomically has put in place, e.g. to copy the
+// data folder on to storage that outlives a browser tab. None by default; an empty one clears it.
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook);
 
 }  // namespace engine
