@@ -8,7 +8,7 @@ SANITIZER_ENV := \
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: setup build run test bench clean
+.PHONY: setup build run test bench clean test-web
 
 setup:
 	bash tools/setup.sh
@@ -28,6 +28,13 @@ test: build
 	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	@if [ -f build-web/pennypen.wasm ]; then $(MAKE) --no-print-directory test-web; \
+	else echo "test: no web build in build-web/ (make web), so no browser test"; fi
+
+# The web build played in headless Chromium (tests/web/browser_test.mjs); needs `make web` first.
+test-web:
+	bash tests/web/setup.sh
+	node tests/web/browser_test.mjs build-web
 
 bench: build
 	@if [ -x $(BUILD)/pennypen_bench ]; then ./$(BUILD)/pennypen_bench; \
