@@ -114,23 +114,24 @@ constexpr const char* kCanvas = "#canvas";
 
 StorageSync* storageSync = nullptr;
 
+// The bodies are JavaScript, which the C++ formatter would mangle.
+// clang-format off
 // Copies the data folder (mounted on IndexedDB by the page) out to the database, in one
 // transaction: a tab closed mid-copy leaves the database as it was before.
 // `pennyStoring` tells a test when it may reload without cutting a copy short.
 EM_JS(void, penny_start_storage_sync, (), {
   window.pennyStoring = true;
-  FS.syncfs(
-      false, function(err) {
-        if (err) console.error('pennypen: storing the data folder failed', err);
-        window.pennyStoring = false;
-        _penny_storage_synced(err ? 0 : 1);
-      });
+  FS.syncfs(false, function(err) {
+    if (err) console.error('pennypen: storing the data folder failed', err);
+    window.pennyStoring = false;
+    _penny_storage_synced(err ? 0 : 1);
+  });
 });
 
 // The first drawn frame's time since the page began loading, and the time each frame took from
 // its events to its present (the last few hundred), for the page's tests and a person's console.
 EM_JS(void, penny_note_frame, (double workMs), {
-  if (window.pennyFirstFrame == = null || window.pennyFirstFrame == = undefined)
+  if (window.pennyFirstFrame === null || window.pennyFirstFrame === undefined)
     window.pennyFirstFrame = performance.now();
   var times = window.pennyFrameWork || (window.pennyFrameWork = []);
   times.push(workMs);
@@ -158,6 +159,8 @@ EM_JS(int, penny_page_query, (char* out, int size), {
   if (size > 0) stringToUTF8(query, out, size);
   return lengthBytesUTF8(query) + 1;
 });
+
+// clang-format on
 
 void FeedKeyboard(const SDL_Event& event) {
   if (!Runtime::HasCurrent()) return;

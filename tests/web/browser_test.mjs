@@ -69,11 +69,14 @@ const browser = await puppeteer.launch({
     `--window-size=${viewport.width},${viewport.height}`,
   ],
 });
-const page = await browser.newPage();
-await page.setViewport(viewport);
 const consoleLines = [];
-page.on('console', (m) => consoleLines.push(m.text()));
-page.on('pageerror', (e) => consoleLines.push(`page error: ${e.message}`));
+async function preparePage(p) {
+  await p.setViewport(viewport);
+  p.on('console', (m) => consoleLines.push(m.text()));
+  p.on('pageerror', (e) => consoleLines.push(`page error: ${e.message}`));
+}
+let page = await browser.newPage();
+await preparePage(page);
 
 const report = () => page.evaluate(() => (window.pennyReport ? window.pennyReport() : null));
 async function until(what, test, timeout = patience) {
@@ -177,28 +180,17 @@ await check('the robot child completes a glyph on the letter page', async () => 
     return now?.autoplay?.completed >= 1 ? now : null;
   });
   assert.equal(r.autoplay.page, 'TraceLetters');
-  // The frame times of the last few seconds on the page, from the app's own clock.
-  const times = await page.evaluate(async () => {
-    const intervals = [];
-    let last = performance.now();
-    await new Promise((done) => {
-      const step = (t) => {
-        intervals.push(t - last);
-        last = t;
-        if (intervals.length < 180) requestAnimationFrame(step);
-        else done();
-      };
-      requestAnimationFrame(step);
-    });
-    return { intervals: intervals.slice(1), work: (window.pennyFrameWork || []).slice(-180) };
-  });
-  const stats = (list) => {
-    const sorted = [...list].sort((a, b) => a - b);
-    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-    return { median: at(0.5), p95: at(0.95), n: sorted.length };
-  };
-  figures.letterFrame = stats(times.intervals);
-  figures.letterWork = stats(times.work);
+  // The app's frames over three seconds of the page (it paces itself below the browser's), and
+  // the time each took from its events to its present.
+  const first = await report();
+  const startedAt = Date.now();
+  await new Promise((r) => setTimeout(r, 3000));
+  const last = await report();
+  figures.letterInterval = (Date.now() - startedAt) / Math.max(1, last.frames - first.frames);
+  const work = await page.evaluate(() => (window.pennyFrameWork || []).slice(-90));
+  const sorted = [...work].sort((x, y) => x - y);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  figures.letterWork = { median: at(0.5), p95: at(0.95), n: sorted.length };
   assertDrawn(await screenshotColours('trace_letters'), 'the letter page');
 });
 
@@ -219,6 +211,23 @@ await check('a settings change survives a reload', async () => {
   const after = (await inScene('Settings', 5)).settings;
   assert.deepEqual(after, changed);
   assertDrawn(await screenshotColours('settings'), 'the settings page');
+});
+
+await check('a tab closed mid-save keeps the old settings or the new, whole', async () => {
+  const { settings: before } = await inScene('Settings', 5);
+  const lines = consoleLines.length;
+  // Toggle and close at once: the copy to the database may be cut short anywhere.
+  await tap(before.SubstractionsStyle === 1 ? points.styleZero : points.styleOne);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.close({ runBeforeUnload: false });
+  page = await browser.newPage();
+  await preparePage(page);
+  await open('?scene=Settings');
+  const { settings: after } = await inScene('Settings', 5);
+  assert.ok([0, 1].includes(after.SubstractionsStyle), JSON.stringify(after));
+  assert.deepEqual({ ...after, SubstractionsStyle: before.SubstractionsStyle }, before);
+  const complaints = consoleLines.slice(lines).filter((l) => /Settings file|could not be read/.test(l));
+  assert.deepEqual(complaints, []);
 });
 
 await check('a drawing survives a reload, kept in IndexedDB', async () => {
@@ -293,10 +302,10 @@ for (const file of kept) {
 const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 log(`download (everything kept offline): ${mb(raw)} raw, ${mb(gzip)} gzip`);
 if (figures.firstFrameMs != null) log(`page load to the intro's first drawn frame: ${Math.round(figures.firstFrameMs)} ms`);
-if (figures.letterFrame)
-  log(`letter page frame interval: median ${figures.letterFrame.median.toFixed(1)} ms, p95 ` +
-      `${figures.letterFrame.p95.toFixed(1)} ms; frame work: median ${figures.letterWork.median.toFixed(1)} ms, ` +
-      `p95 ${figures.letterWork.p95.toFixed(1)} ms (${figures.letterWork.n} frames)`);
+if (figures.letterWork)
+  log(`letter page: a frame every ${figures.letterInterval.toFixed(1)} ms; each frame's work (events to ` +
+      `present) median ${figures.letterWork.median.toFixed(1)} ms, p95 ${figures.letterWork.p95.toFixed(1)} ms ` +
+      `(last ${figures.letterWork.n} frames)`);
 
 await browser.close();
 server.close();
