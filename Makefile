@@ -42,3 +42,17 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The app in a browser: build-web/ (index.html, pennypen.js, .wasm, .data), made from nothing by
+# tools/web/build.sh (what it needs installed, the dependencies from Debian's sources, the
+# generated assets of $(BUILD), the app); make serve-web serves it for a person to open.
+WEB_BUILD := build-web
+WEB_PORT  ?= 8080
+.PHONY: web serve-web
+web: setup
+	bash tools/web/build.sh $(WEB_BUILD) $(BUILD)
+
+serve-web:
+	@test -f $(WEB_BUILD)/index.html || { echo "serve-web: no $(WEB_BUILD)/index.html; run make web first"; exit 1; }
+	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)

@@ -55,7 +55,9 @@ class SoundPacer {
   std::uint64_t due_ = 0;
 };
 
-void Start(engine::Runtime& runtime, const Options& options) {
+}  // namespace
+
+void StartApp(engine::Runtime& runtime, const Options& options) {
   RegisterAllComponents(runtime.registry());
   AddPictureSources(runtime);
   if (options.seed) engine::Random::InitState(*options.seed);
@@ -66,8 +68,6 @@ void Start(engine::Runtime& runtime, const Options& options) {
   if (!runtime.scenes().LoadNow(options.scene + "_a"))
     runtime.platform().Log("starting with an empty scene: " + options.scene + " did not load");
 }
-
-}  // namespace
 
 RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
   std::vector<ScriptedTouch> touches;
@@ -85,7 +85,7 @@ RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     engine::Runtime runtime(platform, hooks.contentDir);
     // As in a window, before the first scene; without a device the service logs why.
     if (options.sound) runtime.Service<engine::Audio>().OpenDevice();
-    Start(runtime, options);
+    StartApp(runtime, options);
     RunSession session(options, std::move(touches), options.frames.value_or(1), runtime);
     std::optional<SoundPacer> pacer;
     if (options.sound) pacer.emplace(runtime);
@@ -116,7 +116,7 @@ RunResult RunWindowed(const Options& options) {
     // Before the first scene, whose sources may play as they wake. Without a device the service
     // logs why and the app runs silently.
     runtime.Service<engine::Audio>().OpenDevice();
-    Start(runtime, options);
+    StartApp(runtime, options);
     engine::SceneRenderer renderer(platform->renderer());
     RunSession session(options, std::move(touches), options.frames, runtime);
     FramePacer pacer;
