@@ -4,15 +4,16 @@
 
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/app_loop.h"
 #include "app/command_line.h"
+#include "app/run_report.h"
 #include "app/run_session.h"
-#include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/desktop_platform.h"
+#include "engine/platform/web_platform.h"
 #include "engine/render/scene_renderer.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr double kEarlyMs = 4.0;
 
 struct BrowserRun {
   app::Options options;
-  std::unique_ptr<engine::DesktopPlatform> platform;
+  std::unique_ptr<engine::WebPlatform> platform;
   std::unique_ptr<engine::Runtime> runtime;
   std::unique_ptr<engine::SceneRenderer> renderer;
   std::unique_ptr<app::RunSession> session;
@@ -60,24 +61,22 @@ void Frame(void* arg) {
   run.renderer->Render(*run.runtime, run.platform->ScreenSize());
   run.platform->PresentFrame();
   run.session->AfterFrame();
+  // For the page's tests: what --report would write if the run ended now.
+  run.platform->PublishReport(app::ReportJson(run.session->Report()).dump());
   if (run.session->Done()) End(run);
-}
-
-// The page's size in CSS pixels: the canvas starts as large as the window.
-glm::ivec2 WindowSize() {
-  const int width = EM_ASM_INT({ return window.innerWidth | 0; });
-  const int height = EM_ASM_INT({ return window.innerHeight | 0; });
-  return width > 0 && height > 0 ? glm::ivec2(width, height) : glm::ivec2(1280, 720);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const app::ParsedCommandLine parsed =
-      app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  // The page's address (?scene=, ?autoplay=, ?seed=) after any arguments the page passed.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (std::string& arg : engine::WebPlatform::PageArguments()) args.push_back(std::move(arg));
+  app::ParsedCommandLine parsed = app::ParseCommandLine(args);
   if (!parsed.options) {
-    std::cerr << "pennypen: " << parsed.error << '\n';
-    return 2;
+    // A mistyped link must not leave a child in front of a blank page: the app starts as usual.
+    std::cerr << "pennypen: " << parsed.error << "; starting as usual\n";
+    parsed.options = app::Options{};
   }
   // Lives as long as the page: the browser keeps calling Frame after main returns.
   auto* run = new BrowserRun;
@@ -88,16 +87,15 @@ int main(int argc, char** argv) {
     return early.exitCode;
   }
   std::string error;
-  run->platform = engine::DesktopPlatform::Open({WindowSize(), false, run->options.dataDir}, error);
+  run->platform = engine::WebPlatform::Open(error);
   if (!run->platform) {
     std::cerr << "pennypen: no canvas to draw on (" << error << ")\n";
     return 1;
   }
   engine::SetCurrentPlatform(run->platform.get());
   run->runtime = std::make_unique<engine::Runtime>(*run->platform);
-  // The browser holds the sound back until the first touch; the device opens now all the same,
-  // so that clips decode and the first scene's sources start.
-  run->runtime->Service<engine::Audio>().OpenDevice();
+  // No sound device yet: the platform opens it at the first touch, as browsers allow. Until then
+  // sounds go to the silent recorder, so nothing waits on a device the browser holds back.
   app::StartApp(*run->runtime, run->options);
   run->renderer = std::make_unique<engine::SceneRenderer>(run->platform->renderer());
   run->session =
