@@ -10,7 +10,7 @@ SANITIZER_ENV := \
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: setup build run test bench clean soak
+.PHONY: setup build run test bench clean soak test-web
 
 setup:
 	bash tools/setup.sh
@@ -30,6 +30,13 @@ test: build
 	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	@if [ -f build-web/pennypen.wasm ]; then $(MAKE) --no-print-directory test-web; \
+	else echo "test: no web build in build-web/ (make web), so no browser test"; fi
+
+# The web build played in headless Chromium (tests/web/browser_test.mjs); needs `make web` first.
+test-web:
+	bash tests/web/setup.sh
+	node tests/web/browser_test.mjs build-web
 
 bench: build
 	@if [ -x $(BUILD)/pennypen_bench ]; then ./$(BUILD)/pennypen_bench; \
@@ -51,3 +58,17 @@ soak: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target pennypen-soak
 	$(SANITIZER_ENV) bash tools/soak/run_soak.sh $(ASAN_BUILD)/pennypen-soak $(SOAK_EVENTS) $(SOAK_PROCS) \
 	  $(SOAK_SEED) $(ASAN_BUILD)/soak --hang-seconds 10
+
+# The app in a browser: build-web/ (index.html, pennypen.js, .wasm, .data), made from nothing by
+# tools/web/build.sh (what it needs installed, the dependencies from Debian's sources, the
+# generated assets of $(BUILD), the app); make serve-web serves it for a person to open.
+WEB_BUILD := build-web
+WEB_PORT  ?= 8080
+.PHONY: web serve-web
+web: setup
+	bash tools/web/build.sh $(WEB_BUILD) $(BUILD)
+
+serve-web:
+	@test -f $(WEB_BUILD)/index.html || { echo "serve-web: no $(WEB_BUILD)/index.html; run make web first"; exit 1; }
+	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)

@@ -55,7 +55,9 @@ class SoundPacer {
   std::uint64_t due_ = 0;
 };
 
-void Start(engine::Runtime& runtime, const Options& options) {
+}  // namespace
+
+void StartApp(engine::Runtime& runtime, const Options& options) {
   RegisterAllComponents(runtime.registry());
   AddPictureSources(runtime);
   if (options.seed) engine::Random::InitState(*options.seed);
@@ -66,8 +68,6 @@ void Start(engine::Runtime& runtime, const Options& options) {
   if (!runtime.scenes().LoadNow(options.scene + "_a"))
     runtime.platform().Log("starting with an empty scene: " + options.scene + " did not load");
 }
-
-}  // namespace
 
 RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
   std::vector<ScriptedTouch> touches;
@@ -89,7 +89,7 @@ RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
     const std::optional<int> frameLimit =
         options.frames ? options.frames : (options.tourFrames > 0 ? std::nullopt : std::optional<int>(1));
     RunSession session(options, std::move(touches), frameLimit, runtime);
-    session.LoadFirstScene([&] { Start(runtime, options); });
+    session.LoadFirstScene([&] { StartApp(runtime, options); });
     std::optional<SoundPacer> pacer;
     if (options.sound) pacer.emplace(runtime);
     while (!session.Done()) {
@@ -120,7 +120,7 @@ RunResult RunWindowed(const Options& options) {
     // logs why and the app runs silently.
     runtime.Service<engine::Audio>().OpenDevice();
     RunSession session(options, std::move(touches), options.frames, runtime);
-    session.LoadFirstScene([&] { Start(runtime, options); });
+    session.LoadFirstScene([&] { StartApp(runtime, options); });
     engine::SceneRenderer renderer(platform->renderer());
     FramePacer pacer;
     auto last = FramePacer::Clock::now();

@@ -19,6 +19,10 @@ struct HeadlessHooks {
   std::function<void(engine::Runtime&, int framesRun)> afterFrame;
 };
 
+// Registers the app's components and picture sources, seeds the random source, reads the
+// settings and loads the first scene (logging when it does not load). Every loop starts with it.
+void StartApp(engine::Runtime& runtime, const Options& options);
+
 // Each runs the app to its end and gives the process's exit code, with one line when it is not 0.
 // Without a window: a fixed 1/30 s step, as many frames as asked (one by default), drawn only
 // when a screenshot is due.

@@ -114,12 +114,16 @@ RunResult RunSession::Finish() {
   runtime_.platform().settings().Save();
   if (!options_.report.empty()) {
     std::string error;
-    RunReport report = CollectReport(runtime_, framesRun_);
-    if (autoplay_) report.autoplay = autoplay_->Summary();
-    if (profile_) report.profile = profile_->Summary();
-    if (!WriteReport(report, options_.report, error)) Fail(error);
+    if (!WriteReport(Report(), options_.report, error)) Fail(error);
   }
   return result_;
+}
+
+RunReport RunSession::Report() const {
+  RunReport report = CollectReport(runtime_, framesRun_);
+  if (autoplay_) report.autoplay = autoplay_->Summary();
+  if (profile_) report.profile = profile_->Summary();
+  return report;
 }
 
 void RunSession::Fail(std::string error) {

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/frame_profile.h"
 #include "app/scene_tour.h"
+#include "app/run_report.h"
 #include "app/screenshot_taker.h"
 #include "app/touch_script.h"
 
@@ -54,6 +55,8 @@ class RunSession {
   void AfterFrame();
   // Takes the last screenshot, saves the settings and writes the report.
   RunResult Finish();
+  // The report as it stands now, with the robot child's progress when it plays.
+  RunReport Report() const;
 
   int framesRun() const { return framesRun_; }
 

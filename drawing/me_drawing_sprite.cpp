@@ -144,8 +144,15 @@ void MeDrawingSprite::SaveInBackground() {
     file_->Save(*texture);
     return;
   }
-  saving_ = std::async(std::launch::async, &DrawingFile::WriteFile, file_->path(), texture->width(),
-                       texture->height(), texture->pixels());
+#ifdef __EMSCRIPTEN__
+  // A browser build has no threads: the same write, made now.
+  constexpr std::launch kPolicy = std::launch::deferred;
+#else
+  constexpr std::launch kPolicy = std::launch::async;
+#endif
+  saving_ = std::async(kPolicy, &DrawingFile::WriteFile, file_->path(), texture->width(), texture->height(),
+                       texture->pixels());
+  if (kPolicy == std::launch::deferred) FinishSaving();
 }
 
 void MeDrawingSprite::FinishSaving() {

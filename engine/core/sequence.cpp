@@ -4,13 +4,11 @@
 
 namespace engine {
 
-std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle finished) noexcept {
+void Sequence::FinalAwaiter::await_suspend(Handle finished) noexcept {
   promise_type& promise = finished.promise();
-  if (promise.continuation) {
-    promise.runner->current = promise.continuation;
-    return promise.continuation;
-  }
-  return std::noop_coroutine();
+  if (!promise.continuation) return;
+  promise.runner->current = promise.continuation;
+  promise.runner->handover = true;
 }
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
@@ -26,12 +24,12 @@ Sequence::~Sequence() {
   if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
+void Sequence::await_suspend(Handle parent) noexcept {
   promise_type& child = handle_.promise();
   child.runner = parent.promise().runner;
   child.continuation = parent;
   child.runner->current = handle_;
-  return handle_;
+  child.runner->handover = true;
 }
 
 Sequence::Handle Sequence::Release() {
@@ -81,7 +79,13 @@ void SequenceScheduler::Run(SequenceRunner& runner) {
   runner.wait = SequenceWait::None;
   runner.executing = true;
   ++resumeDepth_;
-  runner.current.resume();
+  // A sequence that starts a sub-sequence, or ends and goes back to the one awaiting it, hands
+  // over here rather than resuming the other itself: the stack stays flat however long the
+  // chain, without the tail calls a browser's WebAssembly may lack.
+  do {
+    runner.handover = false;
+    runner.current.resume();
+  } while (runner.handover);
   --resumeDepth_;
   runner.executing = false;
   if (runner.root.done() && !runner.status->stopped) runner.status->finished = true;

@@ -26,7 +26,7 @@ class Sequence {
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+    void await_suspend(Handle finished) noexcept;
     void await_resume() noexcept {}
   };
 
@@ -47,7 +47,7 @@ class Sequence {
   ~Sequence();
 
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  void await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
   Handle Release();
@@ -120,6 +120,7 @@ struct SequenceRunner {
   float remaining = 0.0f;
   std::shared_ptr<SequenceStatus> awaited;
   bool executing = false;
+  bool handover = false;  // `current` changed hands and is to be resumed at once
 };
 
 // Owns every running sequence of a runtime and resumes them once per frame.

@@ -14,11 +14,17 @@
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::function<void(const std::string&)>& FileWrittenHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -167,9 +173,14 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
   }
   Forget(temp);
   // Until the folder is synced a power cut may undo the rename.
-  if (const std::string synced = SyncFolder(folder); !synced.empty())
-    return "replaced " + path + " but cannot sync its folder: " + synced;
+  const std::string synced = SyncFolder(folder);
+  if (FileWrittenHook()) FileWrittenHook()(path);
+  if (!synced.empty()) return "replaced " + path + " but cannot sync its folder: " + synced;
   return {};
+}
+
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook) {
+  FileWrittenHook() = std::move(hook);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,5 +22,9 @@ bool IsTempFileFor(const std::string& name, const std::string& fileName);
 // nothing to do. Empty when nothing was there, otherwise one line on what was removed or could
 // not be.
 std::string RemoveStaleTempFiles(const std::string& path);
+
+// Called with the path after each file WriteFileAtomically has put in place, e.g. to copy the
+// data folder on to storage that outlives a browser tab. None by default; an empty one clears it.
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook);
 
 }  // namespace engine

@@ -54,7 +54,10 @@ class FontReader {
         {"unitsPerEm", &m.unitsPerEm},   {"emBottom", &m.emBottom},      {"descender", &m.descender},
         {"xHeight", &m.xHeight},         {"capHeight", &m.capHeight},    {"ascender", &m.ascender},
         {"strokeWidth", &m.strokeWidth}, {"sideBearing", &m.sideBearing}};
-    for (const auto& [key, ignored] : value.items()) {
+    // A named key, not a structured binding: lambdas may not capture those in every compiler
+    // the app is built with.
+    for (const auto& item : value.items()) {
+      const std::string& key = item.key();
       const bool known =
           std::any_of(fields.begin(), fields.end(), [&key](const auto& field) { return key == field.first; });
       if (!known) return Fail("metrics", "unknown key \"" + key + "\"");
@@ -127,9 +130,11 @@ class FontReader {
 
   bool OnlyKeys(const OrderedJson& object, const std::string& where,
                 std::initializer_list<const char*> keys) {
-    for (const auto& [key, ignored] : object.items())
+    for (const auto& item : object.items()) {
+      const std::string& key = item.key();
       if (std::none_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }))
         return Fail(where, "unknown key \"" + key + "\"");
+    }
     return true;
   }
 
