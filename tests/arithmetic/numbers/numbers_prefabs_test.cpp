@@ -283,7 +283,9 @@ TEST_P(CountingBoard, PicturesAreCrispAtScreenSize) {
   ASSERT_EQ(left->SpritesParents->gameObject()->children().size(), 7u);
   ASSERT_EQ(right->SpritesParents->gameObject()->children().size(), 10u);
 
-  // Each picture has at least a texel for every screen pixel it covers.
+  // Pictures are rasterised for the screen when first drawn: each then has at least a texel for
+  // every screen pixel it covers.
+  board.Render();
   const float pixelsPerUnit =
       static_cast<float>(GetParam().y) / (2.0f * engine::Camera::main()->orthographicSize);
   for (engine::GameObject* picture : right->SpritesParents->gameObject()->children()) {
