@@ -35,3 +35,14 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# libFuzzer targets in a clang tree of their own, each run FUZZ_SECONDS; any finding fails it.
+FUZZ_BUILD   := build-fuzz
+FUZZ_SECONDS ?= 600
+.PHONY: fuzz
+fuzz:
+	bash tools/setup.sh clang libclang-rt-dev
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DPENNY_FUZZ=ON \
+	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD)
