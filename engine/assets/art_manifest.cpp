@@ -78,10 +78,11 @@ ArtManifest ArtManifest::Load(const std::string& file, std::vector<std::string>&
 ArtManifest ArtManifest::Parse(const std::string& text, const std::string& file,
                                std::vector<std::string>& problems) {
   json root;
-  // The library reports a malformed file only by exception; it stops here as a problem.
+  // The library reports a malformed file only by exception (a number beyond a double is an
+  // out_of_range, not a parse_error); it stops here as a problem.
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     const std::string what = e.what();
     const std::size_t tag = what.find("] ");
     problems.push_back(file +

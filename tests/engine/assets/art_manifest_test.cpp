@@ -101,6 +101,8 @@ TEST_P(ArtManifestFileTest, ABrokenFileDeclaresNothing) {
 INSTANTIATE_TEST_SUITE_P(Files, ArtManifestFileTest,
                          ::testing::Values(FileCase{R"({"a.svg": {"size": [8, 8]})", "malformed JSON"},
                                            FileCase{"", "malformed JSON"},
+                                           // The library throws a different kind for these.
+                                           FileCase{R"({"a.svg": {"size": [1e999, 8]}})", "malformed JSON"},
                                            FileCase{R"([{"a.svg": {}}])", "expected a JSON object"}));
 
 TEST(ArtManifestTest, AMissingFileIsEmptyAndSaysNothing) {
