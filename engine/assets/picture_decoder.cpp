@@ -70,6 +70,11 @@ std::shared_ptr<Texture> DecodePng(const std::string& bytes, std::string& error)
 }
 
 std::shared_ptr<Texture> RasteriseSvg(const std::string& text, glm::ivec2 texels, std::string& error) {
+  // Read as a C string, the text would end early and leak what was parsed of it.
+  if (text.find('\0') != std::string::npos) {
+    error = "a NUL byte in the SVG text";
+    return nullptr;
+  }
   SDL_RWops* rw = OpenBytes(text, error);
   if (!rw) return nullptr;
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, texels.x, texels.y);
