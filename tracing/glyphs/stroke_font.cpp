@@ -55,8 +55,8 @@ class FontReader {
         {"xHeight", &m.xHeight},         {"capHeight", &m.capHeight},    {"ascender", &m.ascender},
         {"strokeWidth", &m.strokeWidth}, {"sideBearing", &m.sideBearing}};
     for (const auto& [key, ignored] : value.items()) {
-      const bool known =
-          std::any_of(fields.begin(), fields.end(), [&key](const auto& field) { return key == field.first; });
+      const bool known = std::any_of(fields.begin(), fields.end(),
+                                     [&name = key](const auto& field) { return name == field.first; });
       if (!known) return Fail("metrics", "unknown key \"" + key + "\"");
     }
     for (const auto& [name, target] : fields)
@@ -127,7 +127,7 @@ class FontReader {
 
   bool OnlyKeys(const json& object, const std::string& where, std::initializer_list<const char*> keys) {
     for (const auto& [key, ignored] : object.items())
-      if (std::none_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }))
+      if (std::none_of(keys.begin(), keys.end(), [&name = key](const char* k) { return name == k; }))
         return Fail(where, "unknown key \"" + key + "\"");
     return true;
   }
