@@ -48,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (line.find(SettingsFile().string()) == std::string::npos) Fail("log line without the file: " + line);
   } else {
     // What was read is written back whole and reads back the same.
-    store.Save();
     const auto before = store.values();
-    store.SetInt("FuzzProbe", 1);
-    store.DeleteKey("FuzzProbe");
+    // A key of its own forces two writes: with it, and back without it.
+    std::string probe = "FuzzProbe";
+    while (store.HasKey(probe)) probe += "_";
+    store.SetInt(probe, 1);
+    store.DeleteKey(probe);
     engine::FileSettingsStore again(SettingsFile().string());
     if (again.values() != before) Fail("settings changed on a save and reload");
   }
