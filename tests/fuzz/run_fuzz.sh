@@ -58,7 +58,10 @@ dict_of() {
 run() {
   local target=$1 exe=$build/${1}_fuzz findings=$build/fuzz/findings/$1
   mkdir -p "$findings"
-  "$exe" "$build/fuzz/corpus/$target" -dict="$(dict_of "$target")" -max_total_time="$seconds" \
+  local options=()
+  # Full stacks for the allocations, so that the one leak of SDL_image is told from ours.
+  [ "$target" = picture ] && options=(env ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$here/lsan.supp)
+  "${options[@]}" "$exe" "$build/fuzz/corpus/$target" -dict="$(dict_of "$target")" -max_total_time="$seconds" \
     -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$build/fuzz/$target.log" 2>&1
 }

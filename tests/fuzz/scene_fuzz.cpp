@@ -75,11 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteBytes(world.dir / "scenes/Fuzz_a.json", data, size);
   fuzz::WriteBytes(world.dir / "prefabs/Fuzz.json", data, size);
 
-  engine::SceneLoader loader(
-      runtime, world.dir.string(),
-      [&world](const std::string& name, engine::GameObject*& root) { return world.Prefab(name, root); });
+  const auto prefabs = [&world](const std::string& name, engine::GameObject*& root) {
+    return world.Prefab(name, root);
+  };
+  // One loader a build, as the scene manager makes them.
+  engine::SceneLoader sceneLoader(runtime, world.dir.string(), prefabs);
   std::vector<engine::GameObject*> roots;
-  const engine::LoadResult scene = loader.BuildScene("Fuzz_a", roots);
+  const engine::LoadResult scene = sceneLoader.BuildScene("Fuzz_a", roots);
   CheckError(scene, "Fuzz_a.json");
   // A loaded tree is copied as a prefab instance would be, references remapped.
   for (engine::GameObject* root : roots) {
@@ -88,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   engine::GameObject* prefab = nullptr;
-  const engine::LoadResult built = loader.BuildPrefab("Fuzz", prefab);
+  engine::SceneLoader prefabLoader(runtime, world.dir.string(), prefabs);
+  const engine::LoadResult built = prefabLoader.BuildPrefab("Fuzz", prefab);
   CheckError(built, "Fuzz.json");
   if (built) {
     runtime.DestroyImmediate(engine::CloneDetached(prefab));
