@@ -11,6 +11,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build-fuzz}" && pwd)
 seconds=${FUZZ_SECONDS:-600}
 jobs=${FUZZ_JOBS:-5}
+# Seconds on one input that count as a hang. Wall-clock time: on a busy machine a starved process
+# would report hangs that replay in a second.
+timeout=${FUZZ_TIMEOUT:-60}
 read -r -a targets <<<"${FUZZ_TARGETS:-scene settings touch_script art_manifest picture}"
 here=$root/tests/fuzz
 
@@ -62,7 +65,7 @@ run() {
   # Full stacks for the allocations, so that the one leak of SDL_image is told from ours.
   [ "$target" = picture ] && options=(env ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS=suppressions=$here/lsan.supp)
   "${options[@]}" "$exe" "$build/fuzz/corpus/$target" -dict="$(dict_of "$target")" -max_total_time="$seconds" \
-    -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
+    -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$build/fuzz/$target.log" 2>&1
 }
 
