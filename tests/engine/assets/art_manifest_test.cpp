@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(entry "a.png": "rasterScale": applies to SVG pictures only)"},
         ProblemCase{R"("a.svg": {"pivto": [0, 0]})", R"(entry "a.svg": "pivto": unknown key)"},
         ProblemCase{R"("a.svg": [64, 64])", R"(entry "a.svg": expected an object)"},
-        ProblemCase{R"("sub/a.svg": {})", R"(entry "sub/a.svg": entries are file names)"}));
+        ProblemCase{R"("sub/a.svg": {})", R"(entry "sub/a.svg": entries are file names)"},
+        // Found by the manifest fuzzer: a name with a line break broke the problem's one line.
+        ProblemCase{R"("a\n\u0001.svg": [1])", R"(entry "a\n\x01.svg": expected an object)"}));
 
 struct FileCase {
   const char* text;
