@@ -125,7 +125,7 @@ ArtManifest ArtManifest::Parse(const std::string& text, const std::string& file,
     for (const auto& [key, field] : value.items()) {
       problem = ReadKey(name, key, field, entry);
       if (!problem.empty()) {
-        problems.push_back(where + "\"" + key + "\": " + problem);
+        problems.push_back(where + "\"" + Shown(key) + "\": " + problem);
         break;
       }
     }

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{R"("a.svg": [64, 64])", R"(entry "a.svg": expected an object)"},
         ProblemCase{R"("sub/a.svg": {})", R"(entry "sub/a.svg": entries are file names)"},
         // Found by the manifest fuzzer: a name with a line break broke the problem's one line.
-        ProblemCase{R"("a\n\u0001.svg": [1])", R"(entry "a\n\x01.svg": expected an object)"}));
+        ProblemCase{R"("a\n\u0001.svg": [1])", R"(entry "a\n\x01.svg": expected an object)"},
+        ProblemCase{R"("a.svg": {"pi\nvot": 1})", R"(entry "a.svg": "pi\nvot": unknown key)"}));
 
 struct FileCase {
   const char* text;
