@@ -72,3 +72,13 @@ serve-web:
 	@test -f $(WEB_BUILD)/index.html || { echo "serve-web: no $(WEB_BUILD)/index.html; run make web first"; exit 1; }
 	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
 	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD)
+# libFuzzer targets in a clang tree of their own, each run FUZZ_SECONDS; any finding fails it.
+FUZZ_BUILD   := build-fuzz
+FUZZ_SECONDS ?= 600
+.PHONY: fuzz
+fuzz:
+	bash tools/setup.sh clang libclang-rt-dev
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DPENNY_FUZZ=ON \
+	  -DPENNY_GENERATE_ASSETS=OFF -DPENNY_GENERATED_DIR=$(abspath $(BUILD))/generated
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD)

@@ -13,6 +13,8 @@ packages=(
   # libsox-fmt-base), the checks of what they made (ffmpeg measures their loudness).
   python3 festival festvox-us-slt-hts abcmidi fluidsynth fluid-soundfont-gm sox libsox-fmt-base ffmpeg
 )
+# A target that needs more names it: make fuzz asks for clang and its sanitizer runtimes.
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -24,6 +24,22 @@ bool ReadNumber(const json& value, float& out) {
   return true;
 }
 
+// A name as one line of a problem: control characters written out.
+std::string Shown(const std::string& name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n')
+      out += "\\n";
+    else if (u < 0x20 || u == 0x7f)
+      out += std::string("\\x") + kHex[u >> 4] + kHex[u & 15];
+    else
+      out += c;
+  }
+  return out;
+}
+
 bool ReadPositive(const json& value, float& out) { return ReadNumber(value, out) && out > 0.0f; }
 
 // An array of `count` numbers, each at least `min`.
@@ -78,10 +94,11 @@ ArtManifest ArtManifest::Load(const std::string& file, std::vector<std::string>&
 ArtManifest ArtManifest::Parse(const std::string& text, const std::string& file,
                                std::vector<std::string>& problems) {
   json root;
-  // The library reports a malformed file only by exception; it stops here as a problem.
+  // The library reports a malformed file only by exception (a number beyond a double is an
+  // out_of_range, not a parse_error); it stops here as a problem.
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     const std::string what = e.what();
     const std::size_t tag = what.find("] ");
     problems.push_back(file +
@@ -94,7 +111,7 @@ ArtManifest ArtManifest::Parse(const std::string& text, const std::string& file,
   }
   ArtManifest manifest;
   for (const auto& [name, value] : root.items()) {
-    const std::string where = file + ": entry \"" + name + "\": ";
+    const std::string where = file + ": entry \"" + Shown(name) + "\": ";
     if (name.find_first_of("/\\") != std::string::npos) {
       problems.push_back(where + "entries are file names in this folder, not paths");
       continue;
@@ -108,7 +125,7 @@ ArtManifest ArtManifest::Parse(const std::string& text, const std::string& file,
     for (const auto& [key, field] : value.items()) {
       problem = ReadKey(name, key, field, entry);
       if (!problem.empty()) {
-        problems.push_back(where + "\"" + key + "\": " + problem);
+        problems.push_back(where + "\"" + Shown(key) + "\": " + problem);
         break;
       }
     }

@@ -54,6 +54,18 @@ std::shared_ptr<Texture> ToTexture(SDL_Surface* decoded, std::string& error) {
   return texture;
 }
 
+// The size in the header chunk, which follows the signature; zero when there is none.
+long long DeclaredPngTexels(const std::string& bytes, std::string& size) {
+  if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return 0;
+  const auto word = [&bytes](std::size_t at) {
+    unsigned long long v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  size = std::to_string(word(16)) + "x" + std::to_string(word(20));
+  return static_cast<long long>(word(16) * word(20));
+}
+
 }  // namespace
 
 PictureKind PictureKindOf(const std::string& fileName) {
@@ -73,10 +85,21 @@ std::shared_ptr<Texture> DecodePng(const std::string& bytes, std::string& error)
     error = "not PNG data";
     return nullptr;
   }
+  std::string size;
+  if (DeclaredPngTexels(bytes, size) > kMaxPngTexels) {
+    SDL_RWclose(rw);
+    error = "the header declares " + size + " texels, more than " + std::to_string(kMaxPngTexels);
+    return nullptr;
+  }
   return ToTexture(IMG_Load_RW(rw, 1), error);
 }
 
 std::shared_ptr<Texture> RasteriseSvg(const std::string& text, glm::ivec2 texels, std::string& error) {
+  // Read as a C string, the text would end early and leak what was parsed of it.
+  if (text.find('\0') != std::string::npos) {
+    error = "a NUL byte in the SVG text";
+    return nullptr;
+  }
   SDL_RWops* rw = OpenBytes(text, error);
   if (!rw) return nullptr;
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, texels.x, texels.y);

@@ -16,6 +16,10 @@ PictureKind PictureKindOf(const std::string& fileName);
 
 // Decoded textures are RGBA32 with straight alpha, bottom row first, as Texture wants them.
 
+// No PNG declaring more texels than this is decoded: a damaged header would otherwise have the
+// decoder ask for gigabytes before it reads a row.
+constexpr long long kMaxPngTexels = 4096LL * 4096LL;
+
 // A PNG at its own pixel size; null with the decoder's reason.
 std::shared_ptr<Texture> DecodePng(const std::string& bytes, std::string& error);
 // An SVG rasterised to fit inside `texels`. The rasteriser keeps the picture's proportions, so

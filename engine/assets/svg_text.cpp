@@ -133,6 +133,12 @@ std::optional<glm::vec2> ParseViewBoxSize(std::string_view text) {
 }  // namespace
 
 std::optional<glm::vec2> SvgOwnSize(std::string_view text, std::string& problem) {
+  // The rasteriser reads the text as a C string: it would stop at the byte, size the picture as
+  // nothing and leak what it had parsed.
+  if (text.find('\0') != std::string_view::npos) {
+    problem = "a NUL byte in the text";
+    return std::nullopt;
+  }
   std::optional<glm::vec2> size;
   bool found = false;
   ForEachStartTag(text, [&](const StartTag& tag) {

@@ -10,7 +10,7 @@ namespace engine {
 
 // The size an SVG gives itself, in CSS pixels (96 per inch), read the way our rasteriser reads
 // it: each of width and height from its attribute on the root element when that is an absolute
-// length, otherwise from the viewBox. Nullopt, with the problem, when it gives none.
+// length, otherwise from the viewBox. Nullopt, with the problem, when it gives none or holds a NUL byte.
 std::optional<glm::vec2> SvgOwnSize(std::string_view text, std::string& problem);
 
 // The rasteriser takes a bare number in a gradient drawn over its shape's box as user-space

@@ -62,10 +62,11 @@ bool SceneLoader::ReadFile(const std::string& path, json& out) {
   file_ = path;
   std::ifstream in(path);
   if (!in) return Fail(path + ": no such file");
-  // The library reports a malformed file only by exception; it stops here as an error value.
+  // The library reports a malformed file only by exception (a number beyond a double is an
+  // out_of_range, not a parse_error); it stops here as an error value.
   try {
     out = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     // Drop the library's "[json.exception.parse_error.101] " tag; the rest says where.
     const std::string what = e.what();
     const std::size_t tag = what.find("] ");

@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(entry "a.png": "rasterScale": applies to SVG pictures only)"},
         ProblemCase{R"("a.svg": {"pivto": [0, 0]})", R"(entry "a.svg": "pivto": unknown key)"},
         ProblemCase{R"("a.svg": [64, 64])", R"(entry "a.svg": expected an object)"},
-        ProblemCase{R"("sub/a.svg": {})", R"(entry "sub/a.svg": entries are file names)"}));
+        ProblemCase{R"("sub/a.svg": {})", R"(entry "sub/a.svg": entries are file names)"},
+        // Found by the manifest fuzzer: a name with a line break broke the problem's one line.
+        ProblemCase{R"("a\n\u0001.svg": [1])", R"(entry "a\n\x01.svg": expected an object)"},
+        ProblemCase{R"("a.svg": {"pi\nvot": 1})", R"(entry "a.svg": "pi\nvot": unknown key)"}));
 
 struct FileCase {
   const char* text;
@@ -101,6 +104,8 @@ TEST_P(ArtManifestFileTest, ABrokenFileDeclaresNothing) {
 INSTANTIATE_TEST_SUITE_P(Files, ArtManifestFileTest,
                          ::testing::Values(FileCase{R"({"a.svg": {"size": [8, 8]})", "malformed JSON"},
                                            FileCase{"", "malformed JSON"},
+                                           // The library throws a different kind for these.
+                                           FileCase{R"({"a.svg": {"size": [1e999, 8]}})", "malformed JSON"},
                                            FileCase{R"([{"a.svg": {}}])", "expected a JSON object"}));
 
 TEST(ArtManifestTest, AMissingFileIsEmptyAndSaysNothing) {

@@ -5,8 +5,10 @@
 namespace engine {
 namespace {
 
+using namespace std::string_view_literals;
+
 struct SizeCase {
-  const char* svg;
+  std::string_view svg;
   glm::vec2 size;       // when `problem` is null
   const char* problem;  // part of the problem; null when a size is found
 };
@@ -51,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"<svg viewBox=\"0 0 30\"/>", {}, "no absolute width and height"},
         SizeCase{"<svg viewBox=\"0 0 0 10\"/>", {}, "no absolute width and height"},
         SizeCase{"<svg width=\"4\" height=\"4", {}, "no <svg> element"},
-        SizeCase{"<html><body/></html>", {}, "no <svg> element"}, SizeCase{"", {}, "no <svg> element"}));
+        SizeCase{"<html><body/></html>", {}, "no <svg> element"}, SizeCase{"", {}, "no <svg> element"},
+        // Found by the picture fuzzer: the rasteriser stops at a NUL byte, finds no size and leaks
+        // what it parsed.
+        SizeCase{"<svg width=\"w\0\" height=\"20\" viewBox=\"0 0 20 20\"/>"sv, {}, "NUL byte"}));
 
 struct GradientCase {
   const char* svg;

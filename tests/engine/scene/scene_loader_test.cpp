@@ -191,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "field \"partner\"",
                     "reference \"Canvas:Marker\": no component \"Marker\""}},
         BrokenCase{"Broken_malformed_a", {"Broken_malformed_a.json: malformed JSON: parse error at line 3"}},
+        // Found by the scene fuzzer: the library throws a number it cannot hold as another kind.
+        BrokenCase{"../fuzz/scene_number_overflow_a",
+                   {"scene_number_overflow_a.json: malformed JSON: number overflow parsing '1e999'"}},
         BrokenCase{"Broken_missing_prefab_a",
                    {"Broken_missing_prefab_a.json: object \"Canvas\": child: prefab \"Ghost\"",
                     "prefabs/Ghost.json: no such file"}},
