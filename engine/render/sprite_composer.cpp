@@ -179,7 +179,6 @@ std::optional<TexelRect> SpriteComposer::ChangedPart(const CompositionInput& inp
 void SpriteComposer::Fill(const CompositionInput& input, const TexelRect& part) {
   const Texture& source = *input.texture;
   const int width = composed_->width();
-  const int height = composed_->height();
   const int sourceWidth = source.width();
   const Color32* sourcePixels = source.pixels().data();
   Color32* out = composed_->pixels().data();
