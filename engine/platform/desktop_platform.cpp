@@ -29,7 +29,8 @@ std::string DisplayDrivers() {
   return list;
 }
 
-// Key presses go to the current runtime's keyboard; a lost focus lets go of every key.
+}  // namespace
+
 void FeedKeyboard(const SDL_Event& event) {
   if (!Runtime::HasCurrent()) return;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -38,8 +39,6 @@ void FeedKeyboard(const SDL_Event& event) {
   if (const std::optional<Key> key = KeyFromCharacter(event.key.keysym.sym))
     Runtime::Current().Service<Keyboard>().Enqueue(*key, event.type == SDL_KEYDOWN);
 }
-
-}  // namespace
 
 void SdlTouchMapper::Map(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize,
                          std::vector<TouchEvent>& out) {

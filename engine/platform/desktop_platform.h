@@ -18,6 +18,10 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// Key presses go to the current runtime's keyboard; a lost focus lets go of every key. The web
+// platform feeds its SDL events through it too.
+void FeedKeyboard(const SDL_Event& event);
+
 // Turns SDL mouse and finger events into touch events, in drawable pixels from the bottom-left.
 // The left mouse button is finger Input::kMouseFingerId while it is held; each SDL finger gets
 // the smallest free id from 2 up for as long as it is down. Losing the window's focus cancels

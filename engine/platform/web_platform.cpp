@@ -162,15 +162,6 @@ EM_JS(int, penny_page_query, (char* out, int size), {
 
 // clang-format on
 
-void FeedKeyboard(const SDL_Event& event) {
-  if (!Runtime::HasCurrent()) return;
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-    Runtime::Current().Service<Keyboard>().ReleaseAll();
-  if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
-  if (const std::optional<Key> key = KeyFromCharacter(event.key.keysym.sym))
-    Runtime::Current().Service<Keyboard>().Enqueue(*key, event.type == SDL_KEYDOWN);
-}
-
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void penny_storage_synced(int ok) {
