@@ -35,8 +35,10 @@ TEST(ProcessStats, ThisProcessHasAStartAndAPeakAtLeastItsResidentSize) {
   const double first = MillisecondsSinceProcessStart();
   EXPECT_GT(first, 0.0);
   EXPECT_GE(MillisecondsSinceProcessStart(), first);
-  const std::optional<std::uint64_t> peak = PeakResidentBytes();
+  // The resident size first: the process may grow between the two reads, and the peak read later
+  // covers it.
   const std::optional<std::uint64_t> now = ResidentBytes();
+  const std::optional<std::uint64_t> peak = PeakResidentBytes();
   ASSERT_TRUE(peak.has_value());
   ASSERT_TRUE(now.has_value());
   EXPECT_GT(*now, 0u);
