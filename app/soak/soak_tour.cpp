@@ -264,9 +264,8 @@ std::uint32_t Mix(std::uint32_t seed, std::uint32_t n) {
 
 class Tour {
  public:
-  Tour(const SoakOptions& options, std::ostream& out, SoakResult& result)
+  Tour(const SoakOptions& options, SoakResult& result)
       : options_(options),
-        out_(out),
         result_(result),
         runtime_(platform_, options.contentDir),
         wild_(Mix(options.seed, 1), {1, 4, 5, 6, 7, 8}, 0.8f),
@@ -443,7 +442,6 @@ class Tour {
   }
 
   const SoakOptions& options_;
-  std::ostream& out_;
   SoakResult& result_;
   Flight flight_;
   SoakPlatform platform_;
@@ -479,7 +477,7 @@ SoakResult RunSoak(const SoakOptions& options, std::ostream& out) {
                              (static_cast<long long>(scenes.size()) * visits);
 
   {
-    Tour tour(options, out, result);
+    Tour tour(options, result);
     gFlight = &tour.flight();
     InstallCrashReports();
     Watchdog watchdog(tour.flight(), options.hangSeconds);
