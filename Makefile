@@ -48,7 +48,7 @@ clean:
 
 # Random fingers on every scene under the sanitizers: SOAK_EVENTS touch events in all, over
 # SOAK_PROCS processes that each tour a share of the scenes (findings and replays in build-asan/soak).
-# The unoptimised sanitizer build runs a frame some twenty times slower: ten times the hang limit.
+# The sanitizer build runs a frame several times slower: ten times the hang limit.
 SOAK_EVENTS ?= 1000000
 SOAK_PROCS  ?= 8
 SOAK_SEED   ?= 1
