@@ -1,4 +1,6 @@
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,6 +9,22 @@
 #include "engine/render/scene_renderer.h"
 
 namespace engine {
+namespace {
+
+// Which surface each offscreen target's renderer draws into: SDL does not tell.
+std::mutex surfacesLock;
+std::unordered_map<SDL_Renderer*, SDL_Surface*>& Surfaces() {
+  static std::unordered_map<SDL_Renderer*, SDL_Surface*> surfaces;
+  return surfaces;
+}
+
+}  // namespace
+
+SDL_Surface* OffscreenTarget::SurfaceOf(SDL_Renderer* renderer) {
+  const std::lock_guard lock(surfacesLock);
+  const auto it = Surfaces().find(renderer);
+  return it == Surfaces().end() ? nullptr : it->second;
+}
 
 OffscreenTarget::OffscreenTarget(glm::ivec2 size) : size_(size) {
   const std::string name = std::to_string(size.x) + "x" + std::to_string(size.y);
@@ -24,11 +42,20 @@ OffscreenTarget::OffscreenTarget(glm::ivec2 size) : size_(size) {
     Log("OffscreenTarget: cannot make a software renderer for " + name + ": " + SDL_GetError());
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+    return;
   }
+  const std::lock_guard lock(surfacesLock);
+  Surfaces()[renderer_] = surface_;
 }
 
 OffscreenTarget::~OffscreenTarget() {
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (renderer_) {
+    {
+      const std::lock_guard lock(surfacesLock);
+      Surfaces().erase(renderer_);
+    }
+    SDL_DestroyRenderer(renderer_);
+  }
   if (surface_) SDL_FreeSurface(surface_);
 }
 

@@ -82,7 +82,9 @@ struct SceneRenderer::Impl {
       : target(renderer),
         textures(renderer),
         context(renderer, textures),
-        incremental(KeepsItsPixels(renderer)) {}
+        incremental(KeepsItsPixels(renderer)) {
+    context.SetTargetSurface(OffscreenTarget::SurfaceOf(renderer));
+  }
 
   void DrawWhole(const View& view, SDL_Color background);
   void DrawParts(const View& view, SDL_Color background, std::span<const PixelRect> parts);

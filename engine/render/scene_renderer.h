@@ -64,6 +64,8 @@ class OffscreenTarget {
   bool ok() const { return renderer_ != nullptr; }
   glm::ivec2 size() const { return size_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  // The surface under the renderer of a live target; null for any other renderer.
+  static SDL_Surface* SurfaceOf(SDL_Renderer* renderer);
   // Pixel at (x, y) from the bottom-left; transparent black outside the target.
   Color32 PixelAt(int x, int y) const;
   // False, with the reason in `error`, when the file cannot be written.

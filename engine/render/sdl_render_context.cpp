@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/platform/platform.h"
+#include "engine/render/pixel_blend.h"
 #include "engine/render/sdl_texture_cache.h"
 #include "engine/render/texture.h"
 
@@ -156,10 +157,103 @@ void SdlRenderContext::FlushTriangles(SDL_Texture* texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
+  if (BlendTriangles(texture)) {
+    triangles_.clear();
+    return;
+  }
   if (SDL_RenderGeometry(renderer_, texture, triangles_.data(), static_cast<int>(triangles_.size()), nullptr,
                          0) != 0)
     Report(std::string("SDL refused to draw triangles: ") + SDL_GetError());
   triangles_.clear();
+}
+
+bool SdlRenderContext::Canvas(PixelCanvas& canvas) const {
+  if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  // Only where SDL maps the target one to one, as an offscreen target does.
+  SDL_Rect viewport;
+  float scaleX = 0.0f, scaleY = 0.0f;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  if (viewport.x != 0 || viewport.y != 0 || viewport.w != surface_->w || viewport.h != surface_->h ||
+      scaleX != 1.0f || scaleY != 1.0f)
+    return false;
+  SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+  const SDL_Rect whole = bounds;
+  if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &bounds);
+  if (!SDL_IntersectRect(&bounds, &whole, &bounds)) bounds = {0, 0, 0, 0};
+  canvas.pixels = static_cast<std::uint32_t*>(surface_->pixels);
+  canvas.pitch = surface_->pitch;
+  canvas.left = bounds.x;
+  canvas.top = bounds.y;
+  canvas.right = bounds.x + bounds.w;
+  canvas.bottom = bounds.y + bounds.h;
+  return true;
+}
+
+bool SdlRenderContext::BlendTriangles(SDL_Texture* texture) {
+  PixelCanvas canvas;
+  if (!Canvas(canvas)) return false;
+  TexelSource texels;
+  void* locked = nullptr;
+  if (texture) {
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &texels.width, &texels.height) != 0 ||
+        format != SDL_PIXELFORMAT_RGBA32 || SDL_LockTexture(texture, nullptr, &locked, &texels.pitch) != 0)
+      return false;
+    texels.texels = static_cast<const std::uint32_t*>(locked);
+  } else {
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_GetRenderDrawBlendMode(renderer_, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
+  }
+  // What SDL still holds queued goes under these.
+  SDL_RenderFlush(renderer_);
+  const auto corner = [](const SDL_Vertex& v) {
+    return TriangleCorner{v.position.x, v.position.y,
+                          std::uint32_t{v.color.r} | std::uint32_t{v.color.g} << 8 |
+                              std::uint32_t{v.color.b} << 16 | std::uint32_t{v.color.a} << 24,
+                          v.tex_coord.x, v.tex_coord.y};
+  };
+  if (canvas.left < canvas.right && canvas.top < canvas.bottom)
+    for (std::size_t i = 0; i + 3 <= triangles_.size(); i += 3)
+      BlendTriangle(canvas, texels, corner(triangles_[i]), corner(triangles_[i + 1]),
+                    corner(triangles_[i + 2]));
+  if (texture) SDL_UnlockTexture(texture);
+  return true;
+}
+
+bool SdlRenderContext::BlendCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
+  PixelCanvas canvas;
+  if (!Canvas(canvas)) return false;
+  Uint32 format = 0;
+  int width = 0, height = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 ||
+      format != surface_->format->format || SDL_GetTextureBlendMode(texture, &blend) != 0 ||
+      blend != SDL_BLENDMODE_BLEND || SDL_GetTextureColorMod(texture, &r, &g, &b) != 0 ||
+      SDL_GetTextureAlphaMod(texture, &a) != 0 || (r & g & b & a) != 255)
+    return false;
+  if (source.w != static_cast<int>(target.w) || source.h != static_cast<int>(target.h) || source.x < 0 ||
+      source.y < 0 || source.x + source.w > width || source.y + source.h > height)
+    return false;
+  SDL_Rect area{static_cast<int>(target.x), static_cast<int>(target.y), source.w, source.h};
+  const SDL_Rect bounds{canvas.left, canvas.top, canvas.right - canvas.left, canvas.bottom - canvas.top};
+  SDL_Rect shown;
+  if (!SDL_IntersectRect(&area, &bounds, &shown)) return true;
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
+  // What SDL still holds queued goes under this copy.
+  SDL_RenderFlush(renderer_);
+  const auto* from = reinterpret_cast<const std::uint32_t*>(
+      static_cast<const Uint8*>(texels) + static_cast<std::ptrdiff_t>(source.y + shown.y - area.y) * pitch +
+      static_cast<std::ptrdiff_t>(source.x + shown.x - area.x) * 4);
+  auto* to = reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(canvas.pixels) +
+                                              static_cast<std::ptrdiff_t>(shown.y) * canvas.pitch +
+                                              static_cast<std::ptrdiff_t>(shown.x) * 4);
+  BlendOver(from, pitch, to, canvas.pitch, shown.w, shown.h);
+  SDL_UnlockTexture(texture);
+  return true;
 }
 
 void SdlRenderContext::Report(const std::string& what) {
@@ -221,7 +315,7 @@ void SdlRenderContext::DrawTriangles(const Texture* texture, std::span<const Ren
       const SDL_Color& c = vertices_[indices[first]].color;
       int result;
       if (from) {
-        result = SDL_RenderCopyF(renderer_, from, &fromRect, &target);
+        result = BlendCopy(from, fromRect, target) ? 0 : SDL_RenderCopyF(renderer_, from, &fromRect, &target);
       } else {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         result = SDL_RenderFillRectF(renderer_, &target);

@@ -7,6 +7,7 @@
 #include <SDL_render.h>
 #include <glm/mat3x3.hpp>
 
+#include "engine/render/pixel_blend.h"
 #include "engine/render/render_context.h"
 
 namespace engine {
@@ -27,6 +28,9 @@ class SdlRenderContext : public RenderContext {
   SdlRenderContext(SDL_Renderer* renderer, SdlTextureCache& textures)
       : renderer_(renderer), textures_(textures) {}
 
+  // The surface a software renderer of no window draws into, for copies blended here rather than
+  // by SDL; null (the default) leaves every copy to SDL.
+  void SetTargetSurface(SDL_Surface* surface) { surface_ = surface; }
   // Sets up a frame: where the world lands and which masks are active.
   void Begin(const glm::mat3& sdlFromWorld, std::span<const SpriteMask* const> masks);
 
@@ -48,11 +52,20 @@ class SdlRenderContext : public RenderContext {
                      SDL_FRect& source, SDL_FRect& target) const;
   void AddSplitTriangle(const int* corners);
   void FlushTriangles(SDL_Texture* texture);
+  // A blended copy of `source` texels onto a rectangle of the same size, straight into the
+  // target's pixels (SDL's own blend costs several times more); false when it is not one.
+  bool BlendCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target);
+  // The waiting triangles, blended straight into the target's pixels (SDL's rasteriser costs
+  // several times more); false when that cannot be done here.
+  bool BlendTriangles(SDL_Texture* texture);
+  // The target's pixels and clip, when they can be drawn into here.
+  bool Canvas(PixelCanvas& canvas) const;
   // Logs the first problem only: a broken draw would repeat every frame.
   void Report(const std::string& problem);
 
   SDL_Renderer* renderer_;
   SdlTextureCache& textures_;
+  SDL_Surface* surface_ = nullptr;
   glm::mat3 sdlFromWorld_{1.0f};
   std::span<const SpriteMask* const> masks_;
   // Reused from draw to draw.
