@@ -203,7 +203,7 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
     if (it == fitted_.end() && MakeRoom(bytes)) it = fitted_.try_emplace(key).first;
     if (it != fitted_.end()) {
       Fitted& fitted = it->second;
-      fitted.lastUsed = frame_;
+      Touch(fitted);
       const bool point = texture.filter() == TextureFilter::Point;
       const std::optional<TexelRect> changed =
           fitted.sdl ? texture.ChangedSince(fitted.version) : std::optional<TexelRect>();
@@ -349,13 +349,20 @@ bool SdlTextureCache::MakeRoom(std::size_t bytes) {
     auto oldest = fitted_.end();
     for (auto it = fitted_.begin(); it != fitted_.end(); ++it)
       if (it->second.lastUsed != frame_ &&
-          (oldest == fitted_.end() || it->second.lastUsed < oldest->second.lastUsed))
+          (oldest == fitted_.end() || it->second.lastUsed < oldest->second.lastUsed ||
+           (it->second.lastUsed == oldest->second.lastUsed &&
+            it->second.framesUsed < oldest->second.framesUsed)))
         oldest = it;
     // Everything held is on this frame's screen.
     if (oldest == fitted_.end()) return false;
     Drop(oldest);
   }
   return true;
+}
+
+void SdlTextureCache::Touch(Fitted& fitted) {
+  if (fitted.framesUsed == 0 || fitted.lastUsed != frame_) ++fitted.framesUsed;
+  fitted.lastUsed = frame_;
 }
 
 void SdlTextureCache::Drop(std::map<FittedKey, Fitted>::iterator it) {
@@ -370,7 +377,7 @@ void SdlTextureCache::Keep(const Texture& texture) {
 
 void SdlTextureCache::Keep(const std::vector<FittedKey>& fitted) {
   for (const FittedKey& key : fitted)
-    if (auto it = fitted_.find(key); it != fitted_.end()) it->second.lastUsed = frame_;
+    if (auto it = fitted_.find(key); it != fitted_.end()) Touch(it->second);
 }
 
 void SdlTextureCache::EndFrame() {

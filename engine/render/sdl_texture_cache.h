@@ -92,6 +92,7 @@ class SdlTextureCache {
     SDL_Texture* sdl = nullptr;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
+    std::uint64_t framesUsed = 0;  // frames it was on the screen in
     std::size_t bytes = 0;
     bool opaque = false;
   };
@@ -108,8 +109,11 @@ class SdlTextureCache {
   void FitNearest(const void* from, int fromPitch, glm::ivec2 baseSize, void* to, int toPitch,
                   const SDL_FRect& texels, glm::ivec2 size, const SDL_Rect* changed, SDL_Color tint,
                   bool& opaque);
-  // Frees fitted copies not drawn this frame, oldest first, until `bytes` more fit the budget.
+  // Frees fitted copies not drawn this frame, oldest first and of those the one drawn in the fewest
+  // frames (a size a moving picture had once, not the sky behind it), until `bytes` more fit the
+  // budget.
   bool MakeRoom(std::size_t bytes);
+  void Touch(Fitted& fitted);
   void Drop(std::map<FittedKey, Fitted>::iterator it);
 
   SDL_Renderer* renderer_;

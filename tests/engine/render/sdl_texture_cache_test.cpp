@@ -271,5 +271,32 @@ TEST_F(FittedCacheTest, BudgetDropsTheOldestAndLeavesWhatDoesNotFitToSdl) {
   EXPECT_LE(cache.fittedBytes(), SdlTextureCache::kFittedBudget);
 }
 
+TEST_F(FittedCacheTest, BudgetKeepsTheSteadyCopyOverSizesDrawnOnce) {
+  // The sky behind two pictures that grow every frame: when room is needed before the sky is drawn
+  // again, the sizes drawn once go first, not the copy drawn every frame.
+  auto texture = SolidTexture(10, 10, kRed);
+  const int side = static_cast<int>(std::sqrt(SdlTextureCache::kFittedBudget / 4 / 3)) - 20;
+  SDL_Texture* sky = Copy(*texture, {side, side});
+  ASSERT_NE(sky, nullptr);
+  // A mark only the copy made first carries.
+  void* pixels = nullptr;
+  int pitch = 0;
+  ASSERT_EQ(SDL_LockTexture(sky, nullptr, &pixels, &pitch), 0);
+  *static_cast<std::uint32_t*>(pixels) = 0x12345678u;
+  SDL_UnlockTexture(sky);
+  cache.EndFrame();
+  for (int frame = 0; frame < 4; ++frame) {
+    Copy(*texture, {side + 1 + 2 * frame, side});
+    Copy(*texture, {side + 2 + 2 * frame, side});
+    sky = Copy(*texture, {side, side});
+    ASSERT_NE(sky, nullptr);
+    cache.EndFrame();
+    EXPECT_LE(cache.fittedBytes(), SdlTextureCache::kFittedBudget);
+  }
+  ASSERT_EQ(SDL_LockTexture(sky, nullptr, &pixels, &pitch), 0);
+  EXPECT_EQ(*static_cast<std::uint32_t*>(pixels), 0x12345678u) << "the steady copy was made again";
+  SDL_UnlockTexture(sky);
+}
+
 }  // namespace
 }  // namespace engine::testing
