@@ -232,4 +232,60 @@ void BlendTriangle(const PixelCanvas& canvas, const TexelSource& texture, const 
   }
 }
 
+void BlendStretched(const PixelCanvas& canvas, const TexelSource& texture, const float (&texels)[4],
+                    const int (&target)[4], std::uint32_t tint, bool nearest) {
+  if (!texture.texels || texture.width <= 0 || texture.height <= 0 || target[2] <= 0 || target[3] <= 0)
+    return;
+  const int x0 = std::max(target[0], canvas.left), x1 = std::min(target[0] + target[2], canvas.right);
+  const int y0 = std::max(target[1], canvas.top), y1 = std::min(target[1] + target[3], canvas.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The texels the rectangle covers, any part of them.
+  const int lowX = std::clamp(static_cast<int>(std::floor(texels[0])), 0, texture.width - 1);
+  const int lowY = std::clamp(static_cast<int>(std::floor(texels[1])), 0, texture.height - 1);
+  const int highX =
+      std::clamp(static_cast<int>(std::ceil(texels[0] + texels[2])) - 1, lowX, texture.width - 1);
+  const int highY =
+      std::clamp(static_cast<int>(std::ceil(texels[1] + texels[3])) - 1, lowY, texture.height - 1);
+  const float stepX = texels[2] / target[2], stepY = texels[3] / target[3];
+  const bool white = tint == 0xffffffffu;
+  const auto texel = [&](int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(texture.texels) +
+                                                  static_cast<std::ptrdiff_t>(y) * texture.pitch)[x];
+  };
+  for (int py = y0; py < y1; ++py) {
+    auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(canvas.pixels) +
+                                                 static_cast<std::ptrdiff_t>(py) * canvas.pitch);
+    const float fy = texels[1] + (py - target[1] + 0.5f) * stepY;
+    if (nearest) {
+      const int ty = std::clamp(static_cast<int>(std::floor(fy)), lowY, highY);
+      for (int px = x0; px < x1; ++px) {
+        const float fx = texels[0] + (px - target[0] + 0.5f) * stepX;
+        const std::uint32_t t = texel(std::clamp(static_cast<int>(std::floor(fx)), lowX, highX), ty);
+        row[px] = BlendPixel(white ? t : Tint(t, tint), row[px]);
+      }
+      continue;
+    }
+    const float cy = fy - 0.5f;
+    const int ya = static_cast<int>(std::floor(cy));
+    const float wy = cy - static_cast<float>(ya);
+    const int rowA = std::clamp(ya, lowY, highY), rowB = std::clamp(ya + 1, lowY, highY);
+    for (int px = x0; px < x1; ++px) {
+      const float cx = texels[0] + (px - target[0] + 0.5f) * stepX - 0.5f;
+      const int xa = static_cast<int>(std::floor(cx));
+      const float wx = cx - static_cast<float>(xa);
+      const int colA = std::clamp(xa, lowX, highX), colB = std::clamp(xa + 1, lowX, highX);
+      const std::uint32_t q[4] = {texel(colA, rowA), texel(colB, rowA), texel(colA, rowB), texel(colB, rowB)};
+      std::uint32_t t = 0;
+      for (int k = 0; k < 32; k += 8) {
+        const float top =
+            ((q[0] >> k) & 255) + (static_cast<float>((q[1] >> k) & 255) - ((q[0] >> k) & 255)) * wx;
+        const float bottom =
+            ((q[2] >> k) & 255) + (static_cast<float>((q[3] >> k) & 255) - ((q[2] >> k) & 255)) * wx;
+        t |= static_cast<std::uint32_t>(std::clamp(top + (bottom - top) * wy + 0.5f, 0.0f, 255.0f)) << k;
+      }
+      row[px] = BlendPixel(white ? t : Tint(t, tint), row[px]);
+    }
+  }
+}
+
 }  // namespace engine

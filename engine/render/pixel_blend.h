@@ -43,4 +43,10 @@ struct TriangleCorner {
 void BlendTriangle(const PixelCanvas& canvas, const TexelSource& texture, const TriangleCorner& a,
                    const TriangleCorner& b, const TriangleCorner& c);
 
+// Blends texels `texels` (x, y, width, height; may lie between whole texels) of `texture`, stretched
+// over the pixels `target` (x, y, width, height) and tinted, over the canvas: at each pixel centre
+// the nearest texel or the four round it, never texels outside the rectangle.
+void BlendStretched(const PixelCanvas& canvas, const TexelSource& texture, const float (&texels)[4],
+                    const int (&target)[4], std::uint32_t tint, bool nearest);
+
 }  // namespace engine

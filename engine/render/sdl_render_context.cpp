@@ -221,6 +221,42 @@ bool SdlRenderContext::BlendTriangles(SDL_Texture* texture) {
   return true;
 }
 
+bool SdlRenderContext::BlendSmallCopy(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& source,
+                                      const SDL_FRect& target, SDL_Color tint) {
+  const int width = static_cast<int>(std::lround(target.w)), height = static_cast<int>(std::lround(target.h));
+  if (static_cast<long long>(width) * height > kSmallCopyPixels) return false;
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  // A plain copy needs no fitting.
+  if (white && source.w == target.w && source.h == target.h && WholeNumber(source.x) && WholeNumber(source.y))
+    return false;
+  // As the cache fits them: the nearest texel for point-sampled pictures and between whole texels;
+  // a linear stretch is left to the cache, which makes it as SDL does.
+  const bool whole =
+      WholeNumber(source.x) && WholeNumber(source.y) && WholeNumber(source.w) && WholeNumber(source.h);
+  const bool nearest = texture.filter() == TextureFilter::Point || !whole;
+  if (!nearest && !(Near(source.w, target.w) && Near(source.h, target.h))) return false;
+  PixelCanvas canvas;
+  if (!Canvas(canvas)) return false;
+  Uint32 format = 0;
+  TexelSource texels;
+  void* locked = nullptr;
+  if (SDL_QueryTexture(sdl, &format, nullptr, &texels.width, &texels.height) != 0 ||
+      format != SDL_PIXELFORMAT_RGBA32 || SDL_LockTexture(sdl, nullptr, &locked, &texels.pitch) != 0)
+    return false;
+  texels.texels = static_cast<const std::uint32_t*>(locked);
+  FlushTriangles(sdl);
+  SDL_RenderFlush(renderer_);
+  const float from[4] = {source.x, source.y, source.w, source.h};
+  const int to[4] = {static_cast<int>(std::lround(target.x)), static_cast<int>(std::lround(target.y)), width,
+                     height};
+  BlendStretched(canvas, texels, from, to,
+                 std::uint32_t{tint.r} | std::uint32_t{tint.g} << 8 | std::uint32_t{tint.b} << 16 |
+                     std::uint32_t{tint.a} << 24,
+                 nearest);
+  SDL_UnlockTexture(sdl);
+  return true;
+}
+
 bool SdlRenderContext::BlendCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
   PixelCanvas canvas;
   if (!Canvas(canvas)) return false;
@@ -303,6 +339,11 @@ void SdlRenderContext::DrawTriangles(const Texture* texture, std::span<const Ren
                           : PairShape::Triangles;
     SDL_Texture* from = nullptr;
     SDL_Rect fromRect;
+    if (shape == PairShape::Copy && sdl &&
+        BlendSmallCopy(*texture, sdl, source, target, vertices_[indices[first]].color)) {
+      first += 6;
+      continue;
+    }
     if (shape == PairShape::Copy && sdl) {
       const glm::ivec2 size(std::lround(target.w), std::lround(target.h));
       from = textures_.ForCopy(*texture, source, size, vertices_[indices[first]].color, fromRect);
