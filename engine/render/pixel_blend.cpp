@@ -203,9 +203,10 @@ void BlendTriangle(const PixelCanvas& canvas, const TexelSource& texture, const 
     const double startX = from + 0.5, centreY = py + 0.5;
     double u = u0 + udx * startX + udy * centreY, v = v0 + vdx * startX + vdy * centreY;
     const auto texelAt = [&](double atU, double atV) {
-      // A cast after the clamp floors: what is below 0 comes to texel 0 either way.
-      const int tx = std::clamp(static_cast<int>(atU), 0, texture.width - 1);
-      const int ty = std::clamp(static_cast<int>(atV), 0, texture.height - 1);
+      // Clamped before the cast, which then floors (a sliver of a triangle can reach far outside
+      // the texture).
+      const int tx = static_cast<int>(std::clamp(atU, 0.0, texture.width - 1.0));
+      const int ty = static_cast<int>(std::clamp(atV, 0.0, texture.height - 1.0));
       return reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(texture.texels) +
                                                     static_cast<std::ptrdiff_t>(ty) * texture.pitch)[tx];
     };
