@@ -233,6 +233,24 @@ void BlendTriangle(const PixelCanvas& canvas, const TexelSource& texture, const 
   }
 }
 
+namespace {
+
+// Where pixel `i` of `pixels` over `count` texels from `first` samples: the texel before its
+// centre and the next one's weight out of 128.
+void LinearStep(int first, int last, float count, int pixels, int i, int& texel, int& weight) {
+  const std::int64_t step = (static_cast<std::int64_t>(std::lround(count)) << 16) / pixels;
+  const std::int64_t at = step / 2 - (1 << 15) + i * step;
+  if (at < 0) {
+    texel = first;
+    weight = 0;
+    return;
+  }
+  texel = std::min(first + static_cast<int>(at >> 16), last);
+  weight = static_cast<int>((at & 0xffff) >> 9);
+}
+
+}  // namespace
+
 void BlendStretched(const PixelCanvas& canvas, const TexelSource& texture, const float (&texels)[4],
                     const int (&target)[4], std::uint32_t tint, bool nearest) {
   if (!texture.texels || texture.width <= 0 || texture.height <= 0 || target[2] <= 0 || target[3] <= 0)
@@ -266,23 +284,23 @@ void BlendStretched(const PixelCanvas& canvas, const TexelSource& texture, const
       }
       continue;
     }
-    const float cy = fy - 0.5f;
-    const int ya = static_cast<int>(std::floor(cy));
-    const float wy = cy - static_cast<float>(ya);
-    const int rowA = std::clamp(ya, lowY, highY), rowB = std::clamp(ya + 1, lowY, highY);
+    // Linear between the four texels round the centre, in SDL's fixed point: 16.16 positions
+    // from the rectangle's corner, 7-bit weights, rounded down once at the end.
+    int rowA = 0, wy = 0;
+    LinearStep(lowY, highY, texels[3], target[3], py - target[1], rowA, wy);
+    const int rowB = std::min(rowA + 1, highY);
     for (int px = x0; px < x1; ++px) {
-      const float cx = texels[0] + (px - target[0] + 0.5f) * stepX - 0.5f;
-      const int xa = static_cast<int>(std::floor(cx));
-      const float wx = cx - static_cast<float>(xa);
-      const int colA = std::clamp(xa, lowX, highX), colB = std::clamp(xa + 1, lowX, highX);
+      int colA = 0, wx = 0;
+      LinearStep(lowX, highX, texels[2], target[2], px - target[0], colA, wx);
+      const int colB = std::min(colA + 1, highX);
       const std::uint32_t q[4] = {texel(colA, rowA), texel(colB, rowA), texel(colA, rowB), texel(colB, rowB)};
       std::uint32_t t = 0;
       for (int k = 0; k < 32; k += 8) {
-        const float top =
-            ((q[0] >> k) & 255) + (static_cast<float>((q[1] >> k) & 255) - ((q[0] >> k) & 255)) * wx;
-        const float bottom =
-            ((q[2] >> k) & 255) + (static_cast<float>((q[3] >> k) & 255) - ((q[2] >> k) & 255)) * wx;
-        t |= static_cast<std::uint32_t>(std::clamp(top + (bottom - top) * wy + 0.5f, 0.0f, 255.0f)) << k;
+        const int top =
+            static_cast<int>((q[0] >> k) & 255) * (128 - wx) + static_cast<int>((q[1] >> k) & 255) * wx;
+        const int bottom =
+            static_cast<int>((q[2] >> k) & 255) * (128 - wx) + static_cast<int>((q[3] >> k) & 255) * wx;
+        t |= static_cast<std::uint32_t>((top * (128 - wy) + bottom * wy) >> 14) << k;
       }
       row[px] = BlendPixel(white ? t : Tint(t, tint), row[px]);
     }

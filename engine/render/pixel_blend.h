@@ -45,7 +45,8 @@ void BlendTriangle(const PixelCanvas& canvas, const TexelSource& texture, const 
 
 // Blends texels `texels` (x, y, width, height; may lie between whole texels) of `texture`, stretched
 // over the pixels `target` (x, y, width, height) and tinted, over the canvas: at each pixel centre
-// the nearest texel or the four round it, never texels outside the rectangle.
+// the nearest texel, or between the four round it as SDL's linear stretch weighs them (to a unit
+// or two), never texels outside the rectangle.
 void BlendStretched(const PixelCanvas& canvas, const TexelSource& texture, const float (&texels)[4],
                     const int (&target)[4], std::uint32_t tint, bool nearest);
 

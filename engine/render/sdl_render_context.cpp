@@ -229,12 +229,11 @@ bool SdlRenderContext::BlendSmallCopy(const Texture& texture, SDL_Texture* sdl, 
   // A plain copy needs no fitting.
   if (white && source.w == target.w && source.h == target.h && WholeNumber(source.x) && WholeNumber(source.y))
     return false;
-  // As the cache fits them: the nearest texel for point-sampled pictures and between whole texels;
-  // a linear stretch is left to the cache, which makes it as SDL does.
+  // As the cache fits them: the nearest texel for point-sampled pictures and between whole texels,
+  // else SDL's linear stretch.
   const bool whole =
       WholeNumber(source.x) && WholeNumber(source.y) && WholeNumber(source.w) && WholeNumber(source.h);
   const bool nearest = texture.filter() == TextureFilter::Point || !whole;
-  if (!nearest && !(Near(source.w, target.w) && Near(source.h, target.h))) return false;
   PixelCanvas canvas;
   if (!Canvas(canvas)) return false;
   Uint32 format = 0;

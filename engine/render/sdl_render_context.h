@@ -58,9 +58,9 @@ class SdlRenderContext : public RenderContext {
   // The waiting triangles, blended straight into the target's pixels (SDL's rasteriser costs
   // several times more); false when that cannot be done here.
   bool BlendTriangles(SDL_Texture* texture);
-  // A small tinted copy, or one of the nearest texels (a sparkle, a petal), blended straight from
-  // the texture: for pictures that change size or tint every frame a fitted copy would be made and
-  // dropped each time. False when it is not one, or cannot be drawn here.
+  // A small stretched or tinted copy (a sparkle, a petal), blended straight from the texture: for
+  // pictures that change size or tint every frame a fitted copy would be made and dropped each
+  // time. False when it is not one, or cannot be drawn here.
   bool BlendSmallCopy(const Texture& texture, SDL_Texture* sdl, const SDL_FRect& source,
                       const SDL_FRect& target, SDL_Color tint);
   static constexpr long long kSmallCopyPixels = 64 * 64;

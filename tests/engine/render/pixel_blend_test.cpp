@@ -275,8 +275,9 @@ TEST(PixelBlendTest, SceneRendererBlendsAsSdlOnEveryFrame) {
   ASSERT_NE(sdl.renderer, nullptr);
   SceneRenderer oursScene(ours.renderer());
   SceneRenderer sdlScene(sdl.renderer);
-  // Off the left edge, across the bottom-right corner, in the middle over the backdrop, half off the top.
-  const glm::vec2 places[] = {{-9.6f, 0.0f}, {9.1f, -4.3f}, {0.3f, 0.2f}, {1.0f, 4.9f}, {0.5f, 0.4f}};
+  // Off the left edge, across the bottom-right corner, in the middle over the backdrop, half off the
+  // top; each at its picture's own size.
+  const glm::vec2 places[] = {{-9.63f, 0.0f}, {9.1f, -4.3f}, {0.3f, 0.2f}, {1.0f, 4.87f}, {0.5f, 0.4f}};
   for (const glm::vec2 place : places) {
     mover->transform()->localPosition = {place, 0.0f};
     oursScene.Render(runtime, screen);
