@@ -9,6 +9,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/register_components.h"
+#include "engine/assets/raster_worker.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/mixer_audio_backend.h"
 #include "engine/core/random.h"
@@ -55,6 +56,15 @@ class SoundPacer {
   std::uint64_t due_ = 0;
 };
 
+// Pictures on the screen are swapped for sharper ones when those are done, for the run's length.
+class SwapWhenReady {
+ public:
+  explicit SwapWhenReady(bool on) { engine::RasterWorker::SetSwapWhenReady(on); }
+  ~SwapWhenReady() { engine::RasterWorker::SetSwapWhenReady(false); }
+  SwapWhenReady(const SwapWhenReady&) = delete;
+  SwapWhenReady& operator=(const SwapWhenReady&) = delete;
+};
+
 }  // namespace
 
 void StartApp(engine::Runtime& runtime, const Options& options) {
@@ -80,6 +90,9 @@ RunResult RunHeadless(const Options& options, const HeadlessHooks& hooks) {
   platform.SetScreenSize(options.size);
   platform.SetDataDir(options.dataDir);
   engine::SetCurrentPlatform(&platform);
+  // A profiled run times the frames a child sees, which never wait for a sharper picture; other
+  // headless runs draw the same frames on any machine.
+  const SwapWhenReady swapping(options.profile);
   RunResult result;
   {
     engine::Runtime runtime(platform, hooks.contentDir);
@@ -113,6 +126,7 @@ RunResult RunWindowed(const Options& options) {
   auto platform = engine::DesktopPlatform::Open({options.size, options.fullscreen, options.dataDir}, error);
   if (!platform) return {1, "no display available (" + error + "); try --headless"};
   engine::SetCurrentPlatform(platform.get());
+  const SwapWhenReady swapping(true);
   RunResult result;
   {
     engine::Runtime runtime(*platform);

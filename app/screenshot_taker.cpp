@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/assets/raster_worker.h"
 #include "engine/core/runtime.h"
 #include "engine/render/scene_renderer.h"
 
@@ -13,6 +14,8 @@ ScreenshotTaker::~ScreenshotTaker() = default;
 
 bool ScreenshotTaker::Take(engine::Runtime& runtime, glm::ivec2 size, const std::string& path,
                            std::string& error) {
+  // A saved picture shows every picture finished, however far the raster threads have got.
+  engine::RasterWorker::Shared().Settle();
   if (!Draw(runtime, size, error)) {
     error += " for '" + path + "'";
     return false;

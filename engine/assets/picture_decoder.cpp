@@ -23,12 +23,15 @@ SDL_RWops* OpenBytes(const std::string& bytes, std::string& error) {
 }
 
 // Takes ownership of `decoded`; SDL surfaces hold the top row first. Whole rows are copied: a
-// screen-sized backdrop is millions of texels, and a start-up draws several.
-std::shared_ptr<Texture> ToTexture(SDL_Surface* decoded, std::string& error) {
+// screen-sized backdrop is millions of texels, and a start-up draws several. Touches nothing but
+// the surface, so a raster thread may run it.
+RasterResult ToTexels(SDL_Surface* decoded) {
   static_assert(sizeof(Color32) == 4, "a texel is the four bytes of RGBA32");
+  RasterResult out;
   if (!decoded) {
-    error = IMG_GetError();
-    return nullptr;
+    out.error = IMG_GetError();
+    if (out.error.empty()) out.error = "the decoder gave nothing";
+    return out;
   }
   // The SVG rasteriser already gives RGBA32; other formats (a palette PNG) are converted first.
   SDL_Surface* rgba = decoded;
@@ -37,20 +40,31 @@ std::shared_ptr<Texture> ToTexture(SDL_Surface* decoded, std::string& error) {
     SDL_FreeSurface(decoded);
   }
   if (!rgba || SDL_LockSurface(rgba) != 0) {
-    error = SDL_GetError();
+    out.error = SDL_GetError();
+    if (out.error.empty()) out.error = "cannot convert the decoded picture";
     SDL_FreeSurface(rgba);
-    return nullptr;
+    return out;
   }
-  auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
-  std::vector<Color32>& texels = texture->pixels();
+  out.size = {rgba->w, rgba->h};
   const auto width = static_cast<std::size_t>(rgba->w);
+  out.texels.resize(width * static_cast<std::size_t>(rgba->h));
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-    std::memcpy(texels.data() + static_cast<std::size_t>(rgba->h - 1 - y) * width, row,
+    std::memcpy(out.texels.data() + static_cast<std::size_t>(rgba->h - 1 - y) * width, row,
                 width * sizeof(Color32));
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  return out;
+}
+
+std::shared_ptr<Texture> ToTexture(RasterResult decoded, std::string& error) {
+  if (!decoded.ok()) {
+    error = decoded.error;
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(decoded.size.x, decoded.size.y);
+  texture->pixels() = std::move(decoded.texels);
   return texture;
 }
 
@@ -91,20 +105,25 @@ std::shared_ptr<Texture> DecodePng(const std::string& bytes, std::string& error)
     error = "the header declares " + size + " texels, more than " + std::to_string(kMaxPngTexels);
     return nullptr;
   }
-  return ToTexture(IMG_Load_RW(rw, 1), error);
+  return ToTexture(ToTexels(IMG_Load_RW(rw, 1)), error);
+}
+
+RasterResult RasteriseSvgTexels(const std::string& text, glm::ivec2 texels) {
+  RasterResult out;
+  // Read as a C string, the text would end early and leak what was parsed of it.
+  if (text.find('\0') != std::string::npos) {
+    out.error = "a NUL byte in the SVG text";
+    return out;
+  }
+  SDL_RWops* rw = OpenBytes(text, out.error);
+  if (!rw) return out;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, texels.x, texels.y);
+  SDL_RWclose(rw);
+  return ToTexels(surface);
 }
 
 std::shared_ptr<Texture> RasteriseSvg(const std::string& text, glm::ivec2 texels, std::string& error) {
-  // Read as a C string, the text would end early and leak what was parsed of it.
-  if (text.find('\0') != std::string::npos) {
-    error = "a NUL byte in the SVG text";
-    return nullptr;
-  }
-  SDL_RWops* rw = OpenBytes(text, error);
-  if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, texels.x, texels.y);
-  SDL_RWclose(rw);
-  return ToTexture(surface, error);
+  return ToTexture(RasteriseSvgTexels(text, texels), error);
 }
 
 std::shared_ptr<Texture> CentredIn(const Texture& picture, glm::ivec2 size) {

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/assets/raster_worker.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ std::shared_ptr<Texture> DecodePng(const std::string& bytes, std::string& error)
 // An SVG rasterised to fit inside `texels`. The rasteriser keeps the picture's proportions, so
 // one side may come out shorter than asked. Null with the rasteriser's reason.
 std::shared_ptr<Texture> RasteriseSvg(const std::string& text, glm::ivec2 texels, std::string& error);
+// The same as plain texels, touching no engine object: what a raster thread runs.
+RasterResult RasteriseSvgTexels(const std::string& text, glm::ivec2 texels);
 // `picture` centred on a transparent texture of `size`, cut at the edges where it is larger.
 std::shared_ptr<Texture> CentredIn(const Texture& picture, glm::ivec2 size);
 

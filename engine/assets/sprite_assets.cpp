@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/asset_path.h"
 #include "engine/assets/picture_decoder.h"
+#include "engine/assets/raster_worker.h"
 #include "engine/assets/svg_text.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
@@ -38,24 +40,48 @@ glm::ivec2 TexelsFor(glm::vec2 logical, float texelsPerPixel) {
   return glm::max(glm::ivec2(texels), glm::ivec2(1));
 }
 
-// The SVG drawn into a texture of its logical size at `texelsPerPixel`, when first read.
-std::shared_ptr<Texture> LazySvg(const std::string& bytes, glm::vec2 logical, float texelsPerPixel,
-                                 const std::string& path, const std::string& file) {
+// One raster of an SVG: the job on the raster worker, once asked for. Used on the main thread only.
+struct SvgRaster {
+  std::shared_ptr<const std::string> bytes;
+  glm::ivec2 texels{0};
+  std::string path;
+  std::string file;
+  std::shared_ptr<RasterJob> job;
+
+  void Start() {
+    if (job) return;
+    job = RasterWorker::Shared().Post(
+        [bytes = bytes, texels = texels] { return RasteriseSvgTexels(*bytes, texels); });
+  }
+  void Paint(Texture& into) {
+    // Painted again after the pixels were let go: a fresh job, waited for.
+    Start();
+    RasterResult drawn = std::exchange(job, nullptr)->Take();
+    if (!drawn.ok()) {
+      Log("sprite \"" + path + "\": cannot decode " + file + ": " + drawn.error);
+      into.pixels().assign(static_cast<std::size_t>(texels.x) * texels.y, Color32(0));
+      return;
+    }
+    if (drawn.size == texels) {
+      into.pixels() = std::move(drawn.texels);
+      return;
+    }
+    Texture picture(drawn.size.x, drawn.size.y);
+    picture.pixels() = std::move(drawn.texels);
+    into.pixels() = CentredIn(picture, texels)->pixels();
+  }
+};
+
+// The SVG drawn into a texture of its logical size at `texelsPerPixel`, when first read; the
+// rasterising may be set going beforehand on the raster worker (Texture::PaintAhead).
+std::shared_ptr<Texture> LazySvg(std::shared_ptr<const std::string> bytes, glm::vec2 logical,
+                                 float texelsPerPixel, const std::string& path, const std::string& file) {
   const glm::ivec2 texels = TexelsFor(logical, texelsPerPixel);
-  return std::make_shared<Texture>(
-      texels.x, texels.y,
-      [bytes, texels, path, file](Texture& into) {
-        std::string why;
-        const std::shared_ptr<Texture> drawn = RasteriseSvg(bytes, texels, why);
-        if (!drawn) {
-          Log("sprite \"" + path + "\": cannot decode " + file + ": " + why);
-          return;
-        }
-        const std::shared_ptr<Texture> placed =
-            glm::ivec2(drawn->width(), drawn->height()) == texels ? drawn : CentredIn(*drawn, texels);
-        into.pixels() = placed->pixels();
-      },
-      Texture::Repaint::Again);
+  auto raster = std::make_shared<SvgRaster>(SvgRaster{std::move(bytes), texels, path, file, nullptr});
+  auto texture = std::make_shared<Texture>(
+      texels.x, texels.y, [raster](Texture& into) { raster->Paint(into); }, Texture::Repaint::Again);
+  texture->SetAhead({[raster] { raster->Start(); }, [raster] { return raster->job && raster->job->done(); }});
+  return texture;
 }
 
 }  // namespace
@@ -153,9 +179,11 @@ std::shared_ptr<Sprite> SpriteAssets::Load(const std::string& path) {
     const glm::ivec2 texels = TexelsFor(logical, texelsPerPixel);
     const float fit = std::min(texels.x / own->x, texels.y / own->y);
     drawnSize = glm::ivec2(glm::round(*own * fit));
-    texture = LazySvg(bytes, logical, texelsPerPixel, path, *file);
-    again = [bytes, logical, path, file = *file](float scale) {
-      return LazySvg(bytes, logical, scale, path, file);
+    // Shared by every raster of it, sharper ones included: a backdrop's text is copied once.
+    auto text = std::make_shared<const std::string>(bytes);
+    texture = LazySvg(text, logical, texelsPerPixel, path, *file);
+    again = [text, logical, path, file = *file](float scale) {
+      return LazySvg(text, logical, scale, path, file);
     };
     // Hand-drawn art is ours to fix; generated pictures are not.
     if (texture && filePath == (std::filesystem::path(runtime_.contentDir()) / path).lexically_normal())

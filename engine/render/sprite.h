@@ -35,8 +35,21 @@ struct Sprite {
   float maxTexelsPerPixel = 0.0f;  // what rasterise may be asked for at most (the texel cap)
 
   // Draws the picture again when it holds fewer than `wanted` texels per logical pixel, in steps
-  // of an eighth of an octave up to maxTexelsPerPixel, never coarser than it is. True when it did.
+  // of an eighth of an octave up to maxTexelsPerPixel, never coarser than it is. True when the
+  // texture changed.
+  //
+  // When the raster worker swaps when ready (RasterWorker::swapWhenReady) and the picture is
+  // rasterised elsewhere, the frame does not wait: the sharper copy is swapped in by a later call
+  // (or TakeSharper) once it is done, and a picture nobody has rasterised yet is shown from a
+  // coarse copy meanwhile, never as nothing.
   bool SharpenTo(float wanted);
+  // Swaps in the copy asked for earlier when it is done. True when it did.
+  bool TakeSharper();
+  // A copy is still being rasterised.
+  bool sharpening() const { return pending != nullptr; }
+
+  std::shared_ptr<Texture> pending;  // the copy on its way, with its texels per logical pixel
+  float pendingTexelsPerPixel = 0.0f;
 
   // Size in world units at scale 1.
   glm::vec2 worldSize() const { return glm::vec2(rect.z, rect.w) / pixelsPerUnit; }

@@ -71,8 +71,12 @@ void SpriteRenderer::Draw(RenderContext& context) const {
   if (sprite && sprite->rasterise && sprite->pixelsPerUnit > 0.0f) {
     // As many texels as the screen pixels a logical pixel covers here, the object's scale included.
     const float across = std::max(glm::length(glm::vec2(world[0])), glm::length(glm::vec2(world[1])));
+    // A sharper copy that got done since is shown even while the size is still changing.
+    sprite->TakeSharper();
     Sharpen(context.pixelsPerWorldUnit() * across / sprite->pixelsPerUnit);
   }
+  // Rasterised on the worker while the rest of the frame is recorded; painted when it is replayed.
+  if (sprite && sprite->texture) sprite->texture->PaintAhead();
   if (!IsDrawable(sprite.get())) return;
   const Texture& source = *sprite->texture;
   const SpriteLayout layout = Layout().ClippedTo(glm::vec2(source.width(), source.height()));

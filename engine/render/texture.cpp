@@ -1,12 +1,14 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
 namespace engine {
 namespace {
-std::uint64_t nextTextureId = 1;
+// Atomic: a raster thread may make a texture of its own.
+std::atomic<std::uint64_t> nextTextureId{1};
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format)
@@ -32,10 +34,17 @@ void Texture::PaintNow() const {
   Painter painter = std::move(painter_);
   painter_ = nullptr;
   released_ = false;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, Color32(0));
+  const std::size_t texels = static_cast<std::size_t>(width_) * height_;
+  // A painter of its own texels (a raster handed over) fills them all: clearing a backdrop's
+  // millions first would be wasted.
+  if (ahead_.start)
+    pixels_.clear();
+  else
+    pixels_.assign(texels, Color32(0));
   painting_ = true;
   painter(const_cast<Texture&>(*this));
   painting_ = false;
+  if (pixels_.size() != texels) pixels_.assign(texels, Color32(0));
 }
 
 bool Texture::ReleasePixels() const {

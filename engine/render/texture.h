@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -70,6 +71,24 @@ class Texture {
   }
   bool painted() const { return !painter_; }
 
+  // A painter whose work may be done elsewhere first (a picture rasterised on another thread):
+  // `start` sets it going, `ready` says painting would not wait for it. Such a painter gets no
+  // cleared texels: it sets them all (pixels() = ...); a wrong count is cleared to transparent.
+  struct Ahead {
+    std::function<void()> start;
+    std::function<bool()> ready;
+  };
+  void SetAhead(Ahead ahead) { ahead_ = std::move(ahead); }
+  bool paintsAhead() const { return static_cast<bool>(ahead_.start); }
+  // Sets the painting going elsewhere when the pixels are still to be made; nothing otherwise,
+  // nor once they were let go: a renderer holds them then.
+  void PaintAhead() const {
+    if (painter_ && !released_ && ahead_.start) ahead_.start();
+  }
+  // A renderer can draw it without waiting: painted, let go after a renderer took a copy, or
+  // painted elsewhere already.
+  bool readyToDraw() const { return !painter_ || released_ || (ahead_.ready && ahead_.ready()); }
+
   // For a renderer that copies the pixels away: painted if need be, without keeping them.
   const std::vector<Color32>& PixelsToCopy() const {
     Paint();
@@ -119,7 +138,8 @@ class Texture {
 
   mutable std::vector<Color32> pixels_;
   mutable Painter painter_;
-  Painter repainter_;              // kept for painting again; null when the painter runs once
+  Painter repainter_;  // kept for painting again; null when the painter runs once
+  Ahead ahead_;
   mutable bool released_ = false;  // the pixels were let go and are to be painted again
   mutable bool kept_ = false;      // read back or written: never let go
   mutable bool painting_ = false;

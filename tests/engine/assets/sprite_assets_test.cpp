@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "engine/assets/raster_worker.h"
 #include "tests/engine/assets/assets_fixture.h"
 
 namespace engine::testing {
@@ -332,6 +334,67 @@ TEST_F(AssetsTest, AnSvgIsDrawnAgainFinerWithinTheTexelCapAndAPngIsNot) {
   EXPECT_FALSE(quads->SharpenTo(2000.0f)) << "at the cap";
 
   EXPECT_FALSE(assets().Get("art/tiles.png")->rasterise);
+}
+
+// Pictures rasterised on the worker threads, the frame not waiting for them.
+class SwappedWhenReadyTest : public TempContentTest {
+ protected:
+  SwappedWhenReadyTest() { RasterWorker::SetSwapWhenReady(true); }
+  ~SwappedWhenReadyTest() override {
+    RasterWorker::Shared().Settle();
+    RasterWorker::SetSwapWhenReady(false);
+  }
+  static void ExpectQuadsCorners(const Sprite& sprite) {
+    EXPECT_TRUE(Same(At(sprite, {5, 15}), Color32(0xFF, 0x6F, 0x59, 255))) << "top-left";
+    EXPECT_TRUE(Same(At(sprite, {35, 5}), Color32(0xFF, 0xD2, 0x3F, 255))) << "bottom-right";
+  }
+};
+
+TEST_F(SwappedWhenReadyTest, ALargePictureIsShownCoarseFirstThenSwappedForTheSharpOneWhenDone) {
+  const std::shared_ptr<Sprite> quads = assets().Get("art/quads.svg");
+  const glm::vec4 rect = quads->rect;
+  // 40 x 20 at 24 texels a pixel and more: large enough that the first frame should not wait.
+  ASSERT_TRUE(quads->SharpenTo(24.0f));
+  ASSERT_TRUE(quads->sharpening());
+  const float sharp = quads->pendingTexelsPerPixel;
+  EXPECT_GE(sharp, 24.0f);
+  EXPECT_FLOAT_EQ(quads->texelsPerPixel, sharp / 4.0f);
+  EXPECT_EQ(quads->texture->width(), static_cast<int>(std::ceil(40 * sharp / 4.0f - 1e-3f)));
+  ExpectQuadsCorners(*quads);
+  const std::uint64_t coarseId = quads->texture->id();
+  EXPECT_FALSE(quads->SharpenTo(48.0f)) << "nothing more is asked while a copy is on its way";
+
+  RasterWorker::Shared().Settle();
+  EXPECT_TRUE(quads->TakeSharper());
+  EXPECT_FALSE(quads->sharpening());
+  EXPECT_NE(quads->texture->id(), coarseId) << "a new texture, so a redraw sees the swap";
+  EXPECT_FLOAT_EQ(quads->texelsPerPixel, sharp);
+  EXPECT_EQ(quads->texture->width(), static_cast<int>(std::ceil(40 * sharp - 1e-3f)));
+  EXPECT_EQ(quads->rect, rect);
+  ExpectQuadsCorners(*quads);
+
+  // Shown, its pixels let go as a renderer holds them: never coarse again, nor rasterised afresh.
+  ASSERT_TRUE(quads->texture->ReleasePixels());
+  const std::shared_ptr<Texture> shown = quads->texture;
+  EXPECT_FALSE(quads->SharpenTo(sharp));
+  EXPECT_EQ(quads->texture, shown);
+  EXPECT_FALSE(quads->sharpening());
+
+  // It stays on the screen until the sharper copy is done.
+  EXPECT_FALSE(quads->SharpenTo(48.0f));
+  EXPECT_EQ(quads->texture, shown);
+  EXPECT_TRUE(quads->sharpening());
+  RasterWorker::Shared().Settle();
+  EXPECT_TRUE(quads->TakeSharper());
+  EXPECT_GE(quads->texelsPerPixel, 48.0f);
+}
+
+TEST_F(SwappedWhenReadyTest, ASmallPictureIsWaitedForAndNeverShownCoarse) {
+  const std::shared_ptr<Sprite> quads = assets().Get("art/quads.svg");
+  ASSERT_TRUE(quads->SharpenTo(8.0f));  // 320 x 160 texels
+  EXPECT_FALSE(quads->sharpening());
+  EXPECT_EQ(quads->texture->width(), 320);
+  ExpectQuadsCorners(*quads);
 }
 
 TEST_F(AssetsTest, ASourceMakesThePicturesOfItsFolderOnceAndNamesWhatItLacks) {
