@@ -31,8 +31,11 @@ inline constexpr Color32 kBlack{0, 0, 0, 255};
 inline constexpr Color32 kBackground{51, 51, 51, 255};  // the test camera's
 
 inline std::string Describe(Color32 c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-         std::to_string(c.a) + ")";
+  // Appended piece by piece: GCC 12 warns falsely about "(" + std::string inlined here.
+  std::string text = "(";
+  for (const int channel : {c.r, c.g, c.b, c.a}) text.append(std::to_string(channel)).append(", ");
+  text.resize(text.size() - 2);
+  return text + ")";
 }
 
 // Colours equal up to the rounding of the software rasteriser.
