@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <tuple>
 
 #include <SDL.h>
 
@@ -131,6 +133,7 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
   entry.lastUsed = frame_;
   if (added) {
     entry.version = texture.version();
+    entry.life = texture.lifetime();
     if (!HasPixels(texture)) {
       Log("SdlTextureCache: a " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
           " texture holds " + std::to_string(texture.PixelsToCopy().size()) + " pixels; not drawn");
@@ -200,7 +203,10 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
     auto it = fitted_.find(key);
     const std::size_t bytes =
         static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * kBytesPerPixel;
-    if (it == fitted_.end() && MakeRoom(bytes)) it = fitted_.try_emplace(key).first;
+    if (it == fitted_.end()) {
+      DropOtherSizes(key);
+      if (MakeRoom(bytes)) it = fitted_.try_emplace(key).first;
+    }
     if (it != fitted_.end()) {
       Fitted& fitted = it->second;
       fitted.lastUsed = frame_;
@@ -343,6 +349,18 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
   return done;
 }
 
+void SdlTextureCache::DropOtherSizes(const FittedKey& key) {
+  const auto& [id, x, y, w, h, width, height, tint] = key;
+  for (auto it = fitted_.lower_bound({id, x, y, w, h, std::numeric_limits<int>::min(), 0, 0});
+       it != fitted_.end();) {
+    const auto& [otherId, otherX, otherY, otherW, otherH, otherWidth, otherHeight, otherTint] = it->first;
+    if (std::tie(otherId, otherX, otherY, otherW, otherH) != std::tie(id, x, y, w, h)) break;
+    const auto next = std::next(it);
+    if (otherTint == tint && it->second.lastUsed != frame_) Drop(it);
+    it = next;
+  }
+}
+
 bool SdlTextureCache::MakeRoom(std::size_t bytes) {
   if (bytes > kFittedBudget) return false;
   while (fittedBytes_ + bytes > kFittedBudget) {
@@ -373,9 +391,9 @@ void SdlTextureCache::Keep(const std::vector<FittedKey>& fitted) {
     if (auto it = fitted_.find(key); it != fitted_.end()) it->second.lastUsed = frame_;
 }
 
-void SdlTextureCache::EndFrame() {
+void SdlTextureCache::DropUnusedThisFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed >= kKeepFrames) {
+    if (it->second.lastUsed != frame_) {
       if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
       it = entries_.erase(it);
     } else {
@@ -384,7 +402,26 @@ void SdlTextureCache::EndFrame() {
   }
   for (auto it = fitted_.begin(); it != fitted_.end();) {
     const auto next = std::next(it);
-    if (frame_ - it->second.lastUsed >= kKeepFittedFrames) Drop(it);
+    if (it->second.lastUsed != frame_) Drop(it);
+    it = next;
+  }
+}
+
+void SdlTextureCache::EndFrame() {
+  // A texture that is gone is never drawn again: its copies go at once (a page left behind frees
+  // its pictures with it).
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed >= kKeepFrames || it->second.life.expired()) {
+      if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = fitted_.begin(); it != fitted_.end();) {
+    const auto next = std::next(it);
+    if (frame_ - it->second.lastUsed >= kKeepFittedFrames || !entries_.contains(std::get<0>(it->first)))
+      Drop(it);
     it = next;
   }
   ++frame_;

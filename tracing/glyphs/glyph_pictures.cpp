@@ -143,8 +143,11 @@ std::shared_ptr<engine::Texture> GlyphTexture(const Glyph& glyph, glm::vec2 orig
   const int width = static_cast<int>(std::ceil(size.x * texelsPerFontUnit - 1e-3f));
   const int height = static_cast<int>(std::ceil(size.y * texelsPerFontUnit - 1e-3f));
   const float pen = 0.5f * strokeWidth * texelsPerFontUnit;
-  auto paint = [lines = CentreLines(glyph, texelsPerFontUnit), origin, kind, pen,
-                texelsPerFontUnit](engine::Texture& texture) mutable {
+  // Painted the same every time (the lines are copied, not moved into place), so the pixels can be
+  // let go once the renderer holds them.
+  auto paint = [centreLines = CentreLines(glyph, texelsPerFontUnit), origin, kind, pen,
+                texelsPerFontUnit](engine::Texture& texture) {
+    std::vector<std::vector<glm::vec2>> lines = centreLines;
     const int width = texture.width(), height = texture.height();
     const float ring = 0.5f * GlyphPictures::kOutlineWidth * texelsPerFontUnit;
     const float radius =
@@ -188,7 +191,7 @@ std::shared_ptr<engine::Texture> GlyphTexture(const Glyph& glyph, glm::vec2 orig
               engine::Color32(255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f));
       }
   };
-  return std::make_shared<engine::Texture>(width, height, std::move(paint));
+  return std::make_shared<engine::Texture>(width, height, std::move(paint), engine::Texture::Repaint::Again);
 }
 
 }  // namespace
