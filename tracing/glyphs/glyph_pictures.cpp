@@ -143,11 +143,8 @@ std::shared_ptr<engine::Texture> GlyphTexture(const Glyph& glyph, glm::vec2 orig
   const int width = static_cast<int>(std::ceil(size.x * texelsPerFontUnit - 1e-3f));
   const int height = static_cast<int>(std::ceil(size.y * texelsPerFontUnit - 1e-3f));
   const float pen = 0.5f * strokeWidth * texelsPerFontUnit;
-  // Painted the same every time (the lines are copied, not moved into place), so the pixels can be
-  // let go once the renderer holds them.
-  auto paint = [centreLines = CentreLines(glyph, texelsPerFontUnit), origin, kind, pen,
-                texelsPerFontUnit](engine::Texture& texture) {
-    std::vector<std::vector<glm::vec2>> lines = centreLines;
+  auto paint = [lines = CentreLines(glyph, texelsPerFontUnit), origin, kind, pen,
+                texelsPerFontUnit](engine::Texture& texture) mutable {
     const int width = texture.width(), height = texture.height();
     const float ring = 0.5f * GlyphPictures::kOutlineWidth * texelsPerFontUnit;
     const float radius =
@@ -191,6 +188,8 @@ std::shared_ptr<engine::Texture> GlyphTexture(const Glyph& glyph, glm::vec2 orig
               engine::Color32(255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f));
       }
   };
+  // Each paint runs on a fresh copy of the painter, so the pixels come out the same every time and
+  // can be let go once the renderer holds them.
   return std::make_shared<engine::Texture>(width, height, std::move(paint), engine::Texture::Repaint::Again);
 }
 
