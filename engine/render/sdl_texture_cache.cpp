@@ -204,7 +204,7 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
     const std::size_t bytes =
         static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * kBytesPerPixel;
     if (it == fitted_.end()) {
-      DropOtherSizes(key);
+      DropOtherLooks(key);
       if (MakeRoom(bytes)) it = fitted_.try_emplace(key).first;
     }
     if (it != fitted_.end()) {
@@ -349,14 +349,14 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
   return done;
 }
 
-void SdlTextureCache::DropOtherSizes(const FittedKey& key) {
+void SdlTextureCache::DropOtherLooks(const FittedKey& key) {
   const auto& [id, x, y, w, h, width, height, tint] = key;
   for (auto it = fitted_.lower_bound({id, x, y, w, h, std::numeric_limits<int>::min(), 0, 0});
        it != fitted_.end();) {
     const auto& [otherId, otherX, otherY, otherW, otherH, otherWidth, otherHeight, otherTint] = it->first;
     if (std::tie(otherId, otherX, otherY, otherW, otherH) != std::tie(id, x, y, w, h)) break;
     const auto next = std::next(it);
-    if (otherTint == tint && it->second.lastUsed != frame_) Drop(it);
+    if (it->second.lastUsed != frame_) Drop(it);
     it = next;
   }
 }

@@ -242,24 +242,25 @@ TEST_F(FittedCacheTest, FittedCopiesGoSoonAfterTheirLastDraw) {
   EXPECT_EQ(cache.size(), 1u);  // the texture's own copy stays longer
 }
 
-TEST_F(FittedCacheTest, AGrowingPictureKeepsOnlyTheCopiesOfSizesStillDrawn) {
+TEST_F(FittedCacheTest, AGrowingOrFadingPictureKeepsOnlyTheCopiesOfLooksStillDrawn) {
   auto texture = SolidTexture(10, 10, kRed);
-  const SDL_Color tinted{255, 128, 128, 255};
+  const SDL_FRect part{0.0f, 0.0f, 5.0f, 5.0f};
   for (int frame = 0; frame < 5; ++frame) {
-    // Drawn twice in one frame at two sizes, and once tinted: all three are on the screen.
+    // Drawn twice in one frame at two sizes and once fading, all on the screen; a part of it
+    // stays the same.
     Copy(*texture, {20 + frame, 20});
     Copy(*texture, {40 + frame, 40});
-    Copy(*texture, {60, 60}, tinted);
-    EXPECT_EQ(cache.fittedCount(), 3u) << "frame " << frame;
+    Copy(*texture, {60, 60}, {255, 255, 255, static_cast<Uint8>(250 - 10 * frame)});
+    Copy(*texture, {30, 30}, {255, 255, 255, 255}, part);
+    EXPECT_EQ(cache.fittedCount(), 4u) << "frame " << frame;
     cache.EndFrame();
   }
-  EXPECT_EQ(cache.fittedBytes(), (24u * 20u + 44u * 40u + 60u * 60u) * 4u);
-  // The next frame draws a part of the picture and the whole at a new size: last frame's whole
-  // copies give way, the tinted one stays until it ages out.
-  Copy(*texture, {30, 30}, {255, 255, 255, 255}, {0.0f, 0.0f, 5.0f, 5.0f});
+  EXPECT_EQ(cache.fittedBytes(), (24u * 20u + 44u * 40u + 60u * 60u + 30u * 30u) * 4u);
+  // The next frame draws the whole at a new size: last frame's copies of the whole give way, the
+  // part's stays until it ages out.
   Copy(*texture, {25, 20});
-  EXPECT_EQ(cache.fittedCount(), 3u);
-  EXPECT_EQ(cache.fittedBytes(), (30u * 30u + 25u * 20u + 60u * 60u) * 4u);
+  EXPECT_EQ(cache.fittedCount(), 2u);
+  EXPECT_EQ(cache.fittedBytes(), (25u * 20u + 30u * 30u) * 4u);
 }
 
 TEST_F(FittedCacheTest, CopiesOfATextureThatIsGoneGoAtTheFramesEnd) {
