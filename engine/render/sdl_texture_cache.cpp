@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <tuple>
 
@@ -203,10 +202,7 @@ SDL_Texture* SdlTextureCache::ForCopy(const Texture& texture, const SDL_FRect& t
     auto it = fitted_.find(key);
     const std::size_t bytes =
         static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * kBytesPerPixel;
-    if (it == fitted_.end()) {
-      DropOtherLooks(key);
-      if (MakeRoom(bytes)) it = fitted_.try_emplace(key).first;
-    }
+    if (it == fitted_.end() && MakeRoom(bytes)) it = fitted_.try_emplace(key).first;
     if (it != fitted_.end()) {
       Fitted& fitted = it->second;
       fitted.lastUsed = frame_;
@@ -349,18 +345,6 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
   return done;
 }
 
-void SdlTextureCache::DropOtherLooks(const FittedKey& key) {
-  const auto& [id, x, y, w, h, width, height, tint] = key;
-  for (auto it = fitted_.lower_bound({id, x, y, w, h, std::numeric_limits<int>::min(), 0, 0});
-       it != fitted_.end();) {
-    const auto& [otherId, otherX, otherY, otherW, otherH, otherWidth, otherHeight, otherTint] = it->first;
-    if (std::tie(otherId, otherX, otherY, otherW, otherH) != std::tie(id, x, y, w, h)) break;
-    const auto next = std::next(it);
-    if (it->second.lastUsed != frame_) Drop(it);
-    it = next;
-  }
-}
-
 bool SdlTextureCache::MakeRoom(std::size_t bytes) {
   if (bytes > kFittedBudget) return false;
   while (fittedBytes_ + bytes > kFittedBudget) {
@@ -418,11 +402,26 @@ void SdlTextureCache::EndFrame() {
       ++it;
     }
   }
-  for (auto it = fitted_.begin(); it != fitted_.end();) {
-    const auto next = std::next(it);
-    if (frame_ - it->second.lastUsed >= kKeepFittedFrames || !entries_.contains(std::get<0>(it->first)))
-      Drop(it);
-    it = next;
+  // Copies of one rectangle of texels sit side by side in the map. When this frame drew (or kept)
+  // one of them, the others it did not are a picture that grew, shrank or faded: each size or
+  // tint is drawn once, and the old ones would fill the budget.
+  const auto texels = [](const FittedKey& key) {
+    return std::make_tuple(std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key),
+                           std::get<4>(key));
+  };
+  for (auto group = fitted_.begin(); group != fitted_.end();) {
+    auto end = group;
+    bool drawn = false;
+    for (; end != fitted_.end() && texels(end->first) == texels(group->first); ++end)
+      drawn = drawn || end->second.lastUsed == frame_;
+    const bool gone = !entries_.contains(std::get<0>(group->first));
+    for (auto it = group; it != end;) {
+      const auto next = std::next(it);
+      const std::uint64_t age = frame_ - it->second.lastUsed;
+      if (gone || age >= kKeepFittedFrames || (drawn && age > 0)) Drop(it);
+      it = next;
+    }
+    group = end;
   }
   ++frame_;
 }

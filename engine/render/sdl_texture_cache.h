@@ -35,7 +35,7 @@ struct TexelRect;
 // rectangle, to its copy and, unless stretched smoothly, to its fitted copies. A rectangle between whole
 // texels, which SDL could only draw as triangles, is fitted the way SDL samples those: the nearest texel.
 // Fitted copies live a few frames and within kFittedBudget bytes; a picture drawn at a new size
-// or tint lets go of its copies in looks this frame did not draw.
+// or tint lets go of its copies in the looks that frame did not draw, at the frame's end.
 class SdlTextureCache {
  public:
   // Three seconds at 30 frames a second: the pictures of a page left behind go soon after it.
@@ -114,10 +114,6 @@ class SdlTextureCache {
   void FitNearest(const void* from, int fromPitch, glm::ivec2 baseSize, void* to, int toPitch,
                   const SDL_FRect& texels, glm::ivec2 size, const SDL_Rect* changed, SDL_Color tint,
                   bool& opaque);
-  // Frees the fitted copies of the same texels at other sizes or tints not drawn this frame: a
-  // picture that grows, shrinks or fades is drawn in each look once, and its old copies would
-  // otherwise fill the budget.
-  void DropOtherLooks(const FittedKey& key);
   // Frees fitted copies not drawn this frame, oldest first, until `bytes` more fit the budget.
   bool MakeRoom(std::size_t bytes);
   void Drop(std::map<FittedKey, Fitted>::iterator it);

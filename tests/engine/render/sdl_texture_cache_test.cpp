@@ -242,23 +242,29 @@ TEST_F(FittedCacheTest, FittedCopiesGoSoonAfterTheirLastDraw) {
   EXPECT_EQ(cache.size(), 1u);  // the texture's own copy stays longer
 }
 
-TEST_F(FittedCacheTest, AGrowingOrFadingPictureKeepsOnlyTheCopiesOfLooksStillDrawn) {
+TEST_F(FittedCacheTest, AGrowingOrFadingPictureKeepsOnlyTheCopiesOfLooksStillShown) {
   auto texture = SolidTexture(10, 10, kRed);
   const SDL_FRect part{0.0f, 0.0f, 5.0f, 5.0f};
+  std::vector<SdlTextureCache::FittedKey> still;
+  cache.RecordUses(&still);
+  Copy(*texture, {50, 50});
+  cache.RecordUses(nullptr);
   for (int frame = 0; frame < 5; ++frame) {
-    // Drawn twice in one frame at two sizes and once fading, all on the screen; a part of it
-    // stays the same.
+    // Drawn twice at two sizes that grow and once fading; shown still at one more size, not drawn
+    // again (as a frame redrawn in parts keeps it); a part of it stays the same.
     Copy(*texture, {20 + frame, 20});
     Copy(*texture, {40 + frame, 40});
     Copy(*texture, {60, 60}, {255, 255, 255, static_cast<Uint8>(250 - 10 * frame)});
+    cache.Keep(still);
     Copy(*texture, {30, 30}, {255, 255, 255, 255}, part);
-    EXPECT_EQ(cache.fittedCount(), 4u) << "frame " << frame;
     cache.EndFrame();
+    EXPECT_EQ(cache.fittedCount(), 5u) << "frame " << frame;
   }
-  EXPECT_EQ(cache.fittedBytes(), (24u * 20u + 44u * 40u + 60u * 60u + 30u * 30u) * 4u);
-  // The next frame draws the whole at a new size: last frame's copies of the whole give way, the
-  // part's stays until it ages out.
+  EXPECT_EQ(cache.fittedBytes(), (24u * 20u + 44u * 40u + 60u * 60u + 50u * 50u + 30u * 30u) * 4u);
+  // The next frame draws only the whole at a new size: the copies of the whole it did not show
+  // go, the part's stays until it ages out.
   Copy(*texture, {25, 20});
+  cache.EndFrame();
   EXPECT_EQ(cache.fittedCount(), 2u);
   EXPECT_EQ(cache.fittedBytes(), (25u * 20u + 30u * 30u) * 4u);
 }
