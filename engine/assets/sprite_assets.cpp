@@ -86,7 +86,16 @@ std::shared_ptr<Texture> LazySvg(std::shared_ptr<const std::string> bytes, glm::
 
 }  // namespace
 
-SpriteAssets::SpriteAssets(Runtime& runtime) : runtime_(runtime) {}
+SpriteAssets::SpriteAssets(Runtime& runtime) : runtime_(runtime) {
+  runtime_.AddAfterLoadStep([this] { ReleaseUnused(); });
+}
+
+void SpriteAssets::ReleaseUnused() {
+  std::erase_if(cache_, [](const auto& entry) {
+    const std::shared_ptr<Sprite>& sprite = entry.second;
+    return sprite.use_count() == 1 && sprite->texture != nullptr;
+  });
+}
 
 std::shared_ptr<Sprite> SpriteAssets::Get(const std::string& path) {
   // "art/./star.svg" is the same picture; a refused path is kept as written, so it stays refused.

@@ -83,7 +83,14 @@ float AudioClip::length() const {
   return empty() ? 0.0f : float(double(frames()) / sampleRate_);
 }
 
-AudioClips::AudioClips(Runtime& runtime) : runtime_(runtime) {}
+AudioClips::AudioClips(Runtime& runtime) : runtime_(runtime) {
+  runtime_.AddAfterLoadStep([this] { ReleaseUnused(); });
+}
+
+void AudioClips::ReleaseUnused() {
+  std::erase_if(cache_,
+                [](const auto& entry) { return entry.second.use_count() == 1 && !entry.second->empty(); });
+}
 
 AudioClips::~AudioClips() {
   if (decoding_) MixerSession::Release(MixerSession::Use::Decoding);

@@ -65,8 +65,8 @@ class AudioClip {
 };
 
 // The clips of a runtime, by asset path ("audio/pop.wav"), looked up in the content folder and
-// then in the generated one. Each path is decoded once (WAV or OGG) and gives the same clip for
-// the runtime's life. A path that is missing, refused or undecodable logs one line naming it and
+// then in the generated one. Each path is decoded once (WAV or OGG) and gives the same clip while
+// anything holds it. A path that is missing, refused or undecodable logs one line naming it and
 // why, and gives an empty clip. Decoding needs no sound card: without the app's mixer it runs on
 // SDL's silent driver, so clip lengths are right headless too.
 class AudioClips {
@@ -77,6 +77,9 @@ class AudioClips {
   AudioClips& operator=(const AudioClips&) = delete;
 
   std::shared_ptr<AudioClip> Get(const std::string& path);
+  // Lets go of the clips only this cache holds (a voice still playing holds its clip); run after
+  // every scene load. Empty clips of missing files stay, so each is logged once.
+  void ReleaseUnused();
 
  private:
   std::shared_ptr<AudioClip> Load(const std::string& path);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/physics/physics2d.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/component_registry.h"
@@ -352,6 +356,7 @@ void Runtime::FreeGraveyard() {
 }
 
 void Runtime::Frame(float deltaTime) {
+  const int loadsBefore = scenes_->loadsDone();
   scenes_->ProcessPending();
 
   clock_.unscaledDeltaTime = std::clamp(deltaTime, 0.0f, clock_.maximumDeltaTime);
@@ -384,6 +389,26 @@ void Runtime::Frame(float deltaTime) {
   RunStage(Stage::LateUpdate);
   FlushMarked();
   FreeGraveyard();
+  // The renderers free their copies of what went after the frame is drawn: the heap is handed
+  // back a frame later.
+  if (trimPending_) {
+    trimPending_ = false;
+    ReturnFreedMemory();
+  }
+  if (scenes_->loadsDone() != loadsBefore) {
+    for (std::size_t i = 0; i < afterLoadSteps_.size(); ++i) {
+      const std::function<void()> step = afterLoadSteps_[i];
+      step();
+    }
+    trimPending_ = true;
+  }
+}
+
+void Runtime::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  // glibc keeps freed pages of its heaps mapped; a page's pictures are many megabytes.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace engine

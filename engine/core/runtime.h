@@ -85,6 +85,11 @@ class Runtime {
   // animators write their poses there, so a page's Update does not fight them and its LateUpdate
   // sees the result. Run every frame in the order added, for the runtime's life.
   void AddAfterUpdateStep(std::function<void()> step) { afterUpdateSteps_.push_back(std::move(step)); }
+  // An asset cache's sweep, run at the end of every frame that loaded a scene, once the objects
+  // of the scene left are freed: what nothing holds any more may go. The heap's freed memory is
+  // handed back to the system a frame later.
+  void AddAfterLoadStep(std::function<void()> step) { afterLoadSteps_.push_back(std::move(step)); }
+  static void ReturnFreedMemory();
 
   Clock& clock() { return clock_; }
   Input& input() { return input_; }
@@ -148,6 +153,8 @@ class Runtime {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::pair<std::type_index, std::unique_ptr<ServiceBase>>> services_;
   std::vector<std::function<void()>> afterUpdateSteps_;
+  std::vector<std::function<void()>> afterLoadSteps_;
+  bool trimPending_ = false;
 
   std::vector<GameObject*> roots_;
   std::unordered_set<GameObject*> allObjects_;  // owned, live or detached

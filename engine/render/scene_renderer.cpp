@@ -19,6 +19,7 @@
 #include "engine/render/sdl_render_context.h"
 #include "engine/render/sdl_texture_cache.h"
 #include "engine/render/sprite_mask.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 namespace {
@@ -98,6 +99,7 @@ struct SceneRenderer::Impl {
   DrawRecorder recorders[2];
   int current = 0;
   bool haveLast = false;
+  int loadsDrawn = -1;  // the scene manager's load count at the last frame drawn
   glm::ivec2 lastScreen{0};
   SDL_Rect lastViewport{};
   glm::mat3 lastMatrix{1.0f};
@@ -281,6 +283,11 @@ void SceneRenderer::Render(Runtime& runtime, glm::ivec2 screenSize) {
   m.lastMatrix = view.sdlFromWorld;
   m.lastBackground = background;
   SDL_RenderSetClipRect(m.target, nullptr);
+  // The first frame of a new scene: what it did not draw belongs to the one left.
+  if (const int loads = runtime.scenes().loadsDone(); loads != m.loadsDrawn) {
+    if (m.loadsDrawn >= 0) m.textures.DropUnusedThisFrame();
+    m.loadsDrawn = loads;
+  }
   m.textures.EndFrame();
 }
 

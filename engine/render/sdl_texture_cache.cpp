@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include <SDL.h>
 
@@ -131,6 +132,7 @@ SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture) {
   entry.lastUsed = frame_;
   if (added) {
     entry.version = texture.version();
+    entry.life = texture.lifetime();
     if (!HasPixels(texture)) {
       Log("SdlTextureCache: a " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
           " texture holds " + std::to_string(texture.PixelsToCopy().size()) + " pixels; not drawn");
@@ -380,9 +382,9 @@ void SdlTextureCache::Keep(const std::vector<FittedKey>& fitted) {
     if (auto it = fitted_.find(key); it != fitted_.end()) Touch(it->second);
 }
 
-void SdlTextureCache::EndFrame() {
+void SdlTextureCache::DropUnusedThisFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed >= kKeepFrames) {
+    if (it->second.lastUsed != frame_) {
       if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
       it = entries_.erase(it);
     } else {
@@ -391,8 +393,42 @@ void SdlTextureCache::EndFrame() {
   }
   for (auto it = fitted_.begin(); it != fitted_.end();) {
     const auto next = std::next(it);
-    if (frame_ - it->second.lastUsed >= kKeepFittedFrames) Drop(it);
+    if (it->second.lastUsed != frame_) Drop(it);
     it = next;
+  }
+}
+
+void SdlTextureCache::EndFrame() {
+  // A texture that is gone is never drawn again: its copies go at once (a page left behind frees
+  // its pictures with it).
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed >= kKeepFrames || it->second.life.expired()) {
+      if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Copies of one rectangle of texels sit side by side in the map. When this frame drew (or kept)
+  // one of them, the others it did not are a picture that grew, shrank or faded: each size or
+  // tint is drawn once, and the old ones would fill the budget.
+  const auto texels = [](const FittedKey& key) {
+    return std::make_tuple(std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key),
+                           std::get<4>(key));
+  };
+  for (auto group = fitted_.begin(); group != fitted_.end();) {
+    auto end = group;
+    bool drawn = false;
+    for (; end != fitted_.end() && texels(end->first) == texels(group->first); ++end)
+      drawn = drawn || end->second.lastUsed == frame_;
+    const bool gone = !entries_.contains(std::get<0>(group->first));
+    for (auto it = group; it != end;) {
+      const auto next = std::next(it);
+      const std::uint64_t age = frame_ - it->second.lastUsed;
+      if (gone || age >= kKeepFittedFrames || (drawn && age > 0)) Drop(it);
+      it = next;
+    }
+    group = end;
   }
   ++frame_;
 }

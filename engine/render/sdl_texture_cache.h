@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -22,7 +23,7 @@ struct TexelRect;
 
 // The SDL copies of run-time textures, keyed by Texture::id (never by address, which a new
 // texture may reuse). A copy is made on first use and updated when the texture's version moved
-// on; copies not used for a while are dropped, so textures that are gone free their SDL side.
+// on; copies not used for a while, or of textures that are gone, are dropped at the frame's end.
 //
 // SDL's software renderer is slow at anything but a plain copy: a scaled copy that blends goes
 // through a full-size temporary picture, and a tinted one through its generic per-pixel blitter
@@ -33,7 +34,8 @@ struct TexelRect;
 // blending. A texture changed only in a rectangle (Texture::Apply with one) sends only that
 // rectangle, to its copy and, unless stretched smoothly, to its fitted copies. A rectangle between whole
 // texels, which SDL could only draw as triangles, is fitted the way SDL samples those: the nearest texel.
-// Fitted copies live a few frames and within kFittedBudget bytes.
+// Fitted copies live a few frames and within kFittedBudget bytes; a picture drawn at a new size
+// or tint lets go of its copies in the looks that frame did not draw, at the frame's end.
 class SdlTextureCache {
  public:
   // Three seconds at 30 frames a second: the pictures of a page left behind go soon after it.
@@ -73,6 +75,9 @@ class SdlTextureCache {
   void Keep(const std::vector<FittedKey>& fitted);
   // Ends a frame: drops the copies no frame has used for kKeepFrames frames.
   void EndFrame();
+  // Drops, at once, every copy this frame has not used: after a scene load, the pictures of the
+  // page left behind.
+  void DropUnusedThisFrame();
   std::size_t size() const { return entries_.size(); }
   // Bytes held by the copies of run-time textures (fitted copies apart).
   std::size_t textureBytes() const;
@@ -86,7 +91,8 @@ class SdlTextureCache {
     std::uint64_t lastUsed = 0;
     bool opaque = false;  // every texel's alpha 255
     std::size_t bytes = 0;
-    bool point = false;  // sampled at the nearest texel
+    bool point = false;              // sampled at the nearest texel
+    std::weak_ptr<const bool> life;  // the texture's
   };
   struct Fitted {
     SDL_Texture* sdl = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -112,6 +113,9 @@ class Texture {
   void SetFilter(TextureFilter filter) { filter_ = filter; }
   // Unique for the process: GPU caches key on it, never on the address.
   std::uint64_t id() const { return id_; }
+  // Expires when the texture (and every copy of it, which shares its id) is gone: a cache of
+  // copies keyed by id frees them then rather than waiting for them to age out.
+  std::weak_ptr<const bool> lifetime() const { return life_; }
 
  private:
   int width_;
@@ -148,6 +152,7 @@ class Texture {
   std::deque<Change> changes_;      // the partial changes after wholeVersion_, oldest first
   TextureFilter filter_ = TextureFilter::Bilinear;
   std::uint64_t id_;
+  std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace engine

@@ -136,7 +136,8 @@ std::shared_ptr<engine::Sprite> Cut(const Illustration& picture, glm::vec2 origi
 
 std::shared_ptr<engine::Texture> LazyRaster(std::string svg, glm::ivec2 texels, std::string path) {
   return std::make_shared<engine::Texture>(
-      texels.x, texels.y, [svg = std::move(svg), texels, path](engine::Texture& into) {
+      texels.x, texels.y,
+      [svg = std::move(svg), texels, path](engine::Texture& into) {
         std::string why;
         const std::shared_ptr<engine::Texture> drawn = engine::RasteriseSvg(svg, texels, why);
         if (!drawn) {
@@ -147,7 +148,9 @@ std::shared_ptr<engine::Texture> LazyRaster(std::string svg, glm::ivec2 texels, 
             drawn->width() == texels.x && drawn->height() == texels.y ? drawn
                                                                       : engine::CentredIn(*drawn, texels);
         into.pixels() = placed->pixels();
-      });
+      },
+      // The same pixels every time: they can go once the renderer holds them.
+      engine::Texture::Repaint::Again);
 }
 
 glm::ivec2 TexelsOf(glm::vec2 logical, float scale) {

@@ -188,7 +188,9 @@ std::shared_ptr<engine::Texture> GlyphTexture(const Glyph& glyph, glm::vec2 orig
               engine::Color32(255, 255, 255, static_cast<std::uint8_t>(coverage * 255.0f + 0.5f));
       }
   };
-  return std::make_shared<engine::Texture>(width, height, std::move(paint));
+  // Each paint runs on a fresh copy of the painter, so the pixels come out the same every time and
+  // can be let go once the renderer holds them.
+  return std::make_shared<engine::Texture>(width, height, std::move(paint), engine::Texture::Repaint::Again);
 }
 
 }  // namespace

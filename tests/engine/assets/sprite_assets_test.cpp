@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/assets/raster_worker.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "tests/engine/assets/assets_fixture.h"
 
 namespace engine::testing {
@@ -123,6 +125,89 @@ TEST_F(AssetsTest, APathGivesTheSameSpriteForTheRuntimesLife) {
   const std::shared_ptr<Sprite> theirs = other.runtime().Service<SpriteAssets>().Get("art/quads.svg");
   EXPECT_NE(theirs, first);
   EXPECT_NE(theirs->texture->id(), first->texture->id());
+}
+
+// After a scene load the cache lets go of what nothing holds; what a loaded object or a kept
+// root shows stays the same sprite, and a missing picture is still logged once.
+TEST_F(TempContentTest, AfterALoadOnlyPicturesSomethingHoldsStay) {
+  const auto shows = [](const char* name, const char* picture, bool kept = false) {
+    return std::string(R"({"name": ")") + name + R"(", )" + (kept ? R"("keepAcrossLoads": true, )" : "") +
+           R"("components": [{"type": "SpriteRenderer", "sprite": ")" + picture + R"("}]})";
+  };
+  content.Write("scenes/First_a.json", R"({"objects": [)" + shows("Left", "art/quads.svg") + ", " +
+                                           shows("Both", "art/plain.svg") + ", " +
+                                           shows("Kept", "art/dots.png", true) + ", " +
+                                           shows("Lost", "art/nowhere.svg") + "]}");
+  content.Write("scenes/Second_a.json", R"({"objects": [)" + shows("Both", "art/plain.svg") + ", " +
+                                            shows("Lost", "art/nowhere.svg") + "]}");
+  ASSERT_TRUE(runner.LoadScene("First_a"));
+  runner.Step(2);
+  const std::weak_ptr<Sprite> left = assets().Get("art/quads.svg");
+  const std::weak_ptr<Sprite> both = assets().Get("art/plain.svg");
+  const std::weak_ptr<Sprite> kept = assets().Get("art/dots.png");
+  const std::weak_ptr<Texture> leftTexture = left.lock()->texture;
+  ASSERT_NE(leftTexture.lock(), nullptr);
+  EXPECT_EQ(Logged("art/nowhere.svg"), 1);
+
+  // Not within the frame of the load: the scene left is freed at its end.
+  runner.runtime().scenes().LoadScene("Second_a");
+  runner.Step(1);
+  EXPECT_TRUE(left.expired());
+  EXPECT_TRUE(leftTexture.expired());
+  ASSERT_FALSE(both.expired());
+  EXPECT_EQ(assets().Get("art/plain.svg"), both.lock());
+  ASSERT_FALSE(kept.expired());
+  EXPECT_EQ(assets().Get("art/dots.png"), kept.lock());
+
+  // Asked for again, a picture let go is read again, whole.
+  const std::shared_ptr<Sprite> again = assets().Get("art/quads.svg");
+  ASSERT_NE(again->texture, nullptr);
+  EXPECT_EQ(again->texture->GetPixel(10, 10), Color32(0x4B, 0xA3, 0xE3, 255));
+  runner.runtime().scenes().LoadScene("First_a");
+  runner.Step(2);
+  EXPECT_EQ(assets().Get("art/quads.svg"), again);
+  EXPECT_EQ(Logged("art/nowhere.svg"), 1);
+}
+
+// The first frame drawn after a load frees the copies of every picture it did not draw, those
+// still held (by a kept object) too; the pictures the new page shares stay uploaded.
+TEST_F(TempContentTest, TheFirstFrameOfANewPageFreesTheCopiesOfTheOldOnesPictures) {
+  const std::string camera =
+      R"({"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 5}]})";
+  content.Write(
+      "scenes/First_a.json",
+      R"({"objects": [)" + camera +
+          R"(, {"name": "Old", "components": [{"type": "SpriteRenderer", "sprite": "art/quads.svg"}]},
+                    {"name": "Both", "components": [{"type": "SpriteRenderer", "sprite": "art/plain.svg"}]},
+                    {"name": "Kept", "keepAcrossLoads": true,
+                     "components": [{"type": "SpriteRenderer", "sprite": "art/dots.png"}]}]})");
+  content.Write(
+      "scenes/Second_a.json",
+      R"({"objects": [)" + camera +
+          R"(, {"name": "Both", "components": [{"type": "SpriteRenderer", "sprite": "art/plain.svg"}]}]})");
+  OffscreenTarget target({200, 100});
+  SceneRenderer scene(target.renderer());
+  const auto frame = [&] {
+    runner.Step(1);
+    scene.Render(runner.runtime(), target.size());
+  };
+  ASSERT_TRUE(runner.LoadScene("First_a"));
+  frame();
+  ASSERT_EQ(scene.cachedTextureCount(), 3u);
+  // No longer drawn, but held: a copy of it would otherwise stay for a while.
+  runner.Get<SpriteRenderer>("Kept")->SetEnabled(false);
+  frame();
+  ASSERT_EQ(scene.cachedTextureCount(), 3u);
+
+  const Texture* shared = assets().Get("art/plain.svg")->texture.get();
+  runner.runtime().scenes().LoadScene("Second_a");
+  frame();
+  EXPECT_EQ(scene.cachedTextureCount(), 1u);
+  EXPECT_EQ(assets().Get("art/plain.svg")->texture.get(), shared);
+  // Drawn again, a picture let go is uploaded again.
+  runner.Get<SpriteRenderer>("Kept")->SetEnabled(true);
+  frame();
+  EXPECT_EQ(scene.cachedTextureCount(), 2u);
 }
 
 struct FailureCase {

@@ -98,6 +98,30 @@ TEST_F(AudioClipTest, SceneFieldsNameClipsByPath) {
   EXPECT_EQ(LogCount("clips/nothing.wav"), 1);
 }
 
+// After a scene load the clips nothing holds go; kept music and a voice still playing stay.
+TEST_F(AudioClipTest, AfterALoadOnlyClipsSomethingHoldsStay) {
+  ASSERT_TRUE(runner.LoadScene("Leaving_a"));
+  runner.Step(1);
+  const std::weak_ptr<AudioClip> music = Clip("clips/hum.wav");
+  const std::weak_ptr<AudioClip> named = Clip("clips/tune.ogg");
+  // A voice line no object names, on the kept source: only the sound playing holds it.
+  SourceOn("Music")->PlayOneShot(Clip("clips/beep.wav"));
+  const std::weak_ptr<AudioClip> voice = Clip("clips/beep.wav");
+
+  runtime().scenes().LoadScene("Arriving_a");
+  runner.Step(1);
+  EXPECT_TRUE(named.expired());
+  ASSERT_EQ(PlaysOf("clips/beep.wav").size(), 1u);
+  EXPECT_TRUE(recorder().IsPlaying(PlaysOf("clips/beep.wav")[0].voice));
+  ASSERT_FALSE(voice.expired());
+  EXPECT_EQ(Clip("clips/beep.wav"), voice.lock());
+  ASSERT_FALSE(music.expired());
+  EXPECT_EQ(Clip("clips/hum.wav"), music.lock());
+  EXPECT_EQ(LogCount("clips/nothing.wav"), 1);
+  // Asked for again, a clip let go is read again.
+  EXPECT_NEAR(Clip("clips/tune.ogg")->length(), 0.75f, 0.01f);
+}
+
 TEST_F(AudioClipTest, ListsOfClipsReadElementByElement) {
   runtime().registry().Register<VoiceList>("VoiceList");
   ASSERT_TRUE(runner.LoadScene("Clip_list_a"));

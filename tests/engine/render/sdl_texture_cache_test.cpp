@@ -242,21 +242,78 @@ TEST_F(FittedCacheTest, FittedCopiesGoSoonAfterTheirLastDraw) {
   EXPECT_EQ(cache.size(), 1u);  // the texture's own copy stays longer
 }
 
+TEST_F(FittedCacheTest, AGrowingOrFadingPictureKeepsOnlyTheCopiesOfLooksStillShown) {
+  auto texture = SolidTexture(10, 10, kRed);
+  const SDL_FRect part{0.0f, 0.0f, 5.0f, 5.0f};
+  std::vector<SdlTextureCache::FittedKey> still;
+  cache.RecordUses(&still);
+  Copy(*texture, {50, 50});
+  cache.RecordUses(nullptr);
+  for (int frame = 0; frame < 5; ++frame) {
+    // Drawn twice at two sizes that grow and once fading; shown still at one more size, not drawn
+    // again (as a frame redrawn in parts keeps it); a part of it stays the same.
+    Copy(*texture, {20 + frame, 20});
+    Copy(*texture, {40 + frame, 40});
+    Copy(*texture, {60, 60}, {255, 255, 255, static_cast<Uint8>(250 - 10 * frame)});
+    cache.Keep(still);
+    Copy(*texture, {30, 30}, {255, 255, 255, 255}, part);
+    cache.EndFrame();
+    EXPECT_EQ(cache.fittedCount(), 5u) << "frame " << frame;
+  }
+  EXPECT_EQ(cache.fittedBytes(), (24u * 20u + 44u * 40u + 60u * 60u + 50u * 50u + 30u * 30u) * 4u);
+  // The next frame draws only the whole at a new size: the copies of the whole it did not show
+  // go, the part's stays until it ages out.
+  Copy(*texture, {25, 20});
+  cache.EndFrame();
+  EXPECT_EQ(cache.fittedCount(), 2u);
+  EXPECT_EQ(cache.fittedBytes(), (25u * 20u + 30u * 30u) * 4u);
+}
+
+TEST_F(FittedCacheTest, CopiesOfATextureThatIsGoneGoAtTheFramesEnd) {
+  auto kept = SolidTexture(10, 10, kRed);
+  auto gone = SolidTexture(12, 12, kRed);
+  Copy(*kept, {20, 20});
+  Copy(*gone, {20, 20});
+  ASSERT_EQ(cache.size(), 2u);
+  ASSERT_EQ(cache.fittedCount(), 2u);
+
+  // A copy of the texture shares its id, and holds it alive.
+  auto copy = std::make_shared<Texture>(*gone);
+  gone.reset();
+  cache.EndFrame();
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache.fittedCount(), 2u);
+
+  copy.reset();
+  cache.EndFrame();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.fittedCount(), 1u);
+  EXPECT_EQ(cache.textureBytes(), 10u * 10u * 4u);
+  EXPECT_EQ(cache.fittedBytes(), 20u * 20u * 4u);
+  // The texture still there draws from the copies it had.
+  SDL_Texture* fitted = Copy(*kept, {20, 20});
+  EXPECT_EQ(cache.fittedCount(), 1u);
+  EXPECT_EQ(SizeOf(fitted), glm::ivec2(20, 20));
+}
+
 TEST_F(FittedCacheTest, BudgetDropsTheOldestAndLeavesWhatDoesNotFitToSdl) {
   auto texture = SolidTexture(10, 10, kRed);
-  // Three fit the budget, four do not.
+  // Four pictures (one picture at other sizes would give way to its newest): three fit the
+  // budget, four do not.
+  const std::vector<std::shared_ptr<Texture>> more = {
+      SolidTexture(10, 10, kGreen), SolidTexture(10, 10, kBlue), SolidTexture(10, 10, kWhite)};
   const int side = static_cast<int>(std::sqrt(SdlTextureCache::kFittedBudget / 4 / 3)) - 2;
   Copy(*texture, {side, side});
   cache.EndFrame();
-  SDL_Texture* kept[2] = {Copy(*texture, {side, side + 1}), Copy(*texture, {side, side + 2})};
+  SDL_Texture* kept[2] = {Copy(*more[0], {side, side + 1}), Copy(*more[1], {side, side + 2})};
   cache.EndFrame();
   EXPECT_EQ(cache.fittedCount(), 3u);
-  EXPECT_NE(Copy(*texture, {side, side + 3}), nullptr);
+  EXPECT_NE(Copy(*more[2], {side, side + 3}), nullptr);
   EXPECT_EQ(cache.fittedCount(), 3u);
   EXPECT_LE(cache.fittedBytes(), SdlTextureCache::kFittedBudget);
   // The one dropped was the oldest.
-  EXPECT_EQ(Copy(*texture, {side, side + 1}), kept[0]);
-  EXPECT_EQ(Copy(*texture, {side, side + 2}), kept[1]);
+  EXPECT_EQ(Copy(*more[0], {side, side + 1}), kept[0]);
+  EXPECT_EQ(Copy(*more[1], {side, side + 2}), kept[1]);
 
   // Too big for the budget: SDL scales the texture itself, from the nearest whole texels when the
   // rectangle lies between them (SDL's triangles would leave parts of a large picture out).

@@ -220,6 +220,18 @@ TEST(GlyphPicturesSharper, PaintedAgainFinerOverTheSameRectangle) {
   }
 }
 
+// Once a renderer holds a copy the pixels are let go; read again, they are painted the same.
+TEST(GlyphPicturesRepaint, PixelsLetGoArePaintedAgainTheSame) {
+  GlyphPictures pictures;
+  for (GlyphPictureKind kind :
+       {GlyphPictureKind::Fill, GlyphPictureKind::Outline, GlyphPictureKind::Dashed}) {
+    const engine::Texture& texture = *pictures.Get('g', kind, GlyphLayout::Tile)->texture;
+    const std::vector<engine::Color32> first = texture.PixelsToCopy();
+    ASSERT_TRUE(texture.ReleasePixels());
+    EXPECT_TRUE(texture.pixels() == first) << "kind " << static_cast<int>(kind);
+  }
+}
+
 TEST(GlyphPicturesCompose, LettersShareTheBaseline) {
   const float halfPen = 0.5f * ShippedFont().metrics.strokeWidth * GlyphPictures::kLogicalPixelsPerFontUnit /
                         GlyphPictures::kPixelsPerUnit;
