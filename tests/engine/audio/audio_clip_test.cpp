@@ -82,7 +82,8 @@ TEST_F(AudioClipTest, AClipThatCannotBeHadIsEmptyAndLoggedOnce) {
     EXPECT_EQ(Clip(c.path), clip);
     ASSERT_EQ(runner.platform().logLines().size(), 1u);
     const std::string& line = runner.platform().logLines()[0];
-    EXPECT_NE(line.find("\"" + std::string(c.path) + "\""), std::string::npos) << line;
+    const std::string quoted = std::string("\"").append(c.path).append("\"");
+    EXPECT_NE(line.find(quoted), std::string::npos) << line;
     EXPECT_NE(line.find(c.why), std::string::npos) << line;
   }
 }
