@@ -151,7 +151,7 @@ TEST(MenuRobot, GivesUpAnExerciseWhoseSceneWillNotLoadAndOpensAnother) {
     EXPECT_EQ(run.summary->page, "LetterGuess") << "seed " << seed;
     EXPECT_EQ(run.summary->completed, 1) << "seed " << seed;
     gaveUp += CountContaining(
-        run.log, "autoplay: tapping \"PageLetters/MenuTrace\" on MenuScene/PageLetters led nowhere");
+        run.log, "autoplay: tapping \"PageLetters/Trace\" on MenuScene/PageLetters led nowhere");
   }
   // Some seed chose the broken one first, or the give-up was never tried.
   EXPECT_GT(gaveUp, 0);
