@@ -262,7 +262,8 @@ if(PENNY_GENERATE_ASSETS)
   # No bytecode caches in the source tree, from the tests or the tools they start.
   set(_environment PYTHONDONTWRITEBYTECODE=1 PENNY_SOX=${PENNY_SOX} PENNY_ABC2MIDI=${PENNY_ABC2MIDI}
     PENNY_FLUIDSYNTH=${PENNY_FLUIDSYNTH} PENNY_SOUNDFONT=${PENNY_SOUNDFONT} PENNY_FFMPEG=${PENNY_FFMPEG})
-  set_tests_properties(asset_tools_tests PROPERTIES ENVIRONMENT "${_environment}")
+  # A minute on one core: started first, so that it is not the last one running.
+  set_tests_properties(asset_tools_tests PROPERTIES ENVIRONMENT "${_environment}" COST 10)
 endif()
 
 # Every clip and picture the content names is in the generated folder and is sound, and every clip

@@ -49,7 +49,7 @@ std::uint32_t Seed() {
 
 // The settings the app keeps, and enough more of them that a write takes a while: a save that
 // rewrote the file in place would be caught halfway.
-Values SettingsState(int state) {
+Values SavedSettingsState(int state) {
   Values values{
       {"ServeAds", 1}, {"EffectsVolume", 0.25f}, {"VoiceVolume", 0.5f}, {"SubstractionsStyle", state}};
   for (int i = 0; i < 200; ++i) values.emplace("Stars" + std::to_string(i), i % 4);
@@ -57,9 +57,9 @@ Values SettingsState(int state) {
 }
 
 // State 0 in one write; from there each save changes one setting.
-void PrepareSettings(const std::string& folder) {
+void PrepareSavedSettings(const std::string& folder) {
   nlohmann::json document = {{"ints", nlohmann::json::object()}, {"floats", nlohmann::json::object()}};
-  for (const auto& [key, value] : SettingsState(0)) {
+  for (const auto& [key, value] : SavedSettingsState(0)) {
     if (const int* i = std::get_if<int>(&value))
       document["ints"][key] = *i;
     else
@@ -76,7 +76,7 @@ void SaveSettings(const std::string& folder, int state) {
   // A start of the app that changes a setting: only SubstractionsStyle differs between the two
   // states, so each save is one write of the whole file.
   engine::FileSettingsStore store(engine::SettingsFileIn(folder));
-  for (const auto& [key, value] : SettingsState(state)) {
+  for (const auto& [key, value] : SavedSettingsState(state)) {
     if (const int* i = std::get_if<int>(&value))
       store.SetInt(key, *i);
     else
@@ -84,10 +84,10 @@ void SaveSettings(const std::string& folder, int state) {
   }
 }
 
-int ReadSettings(const std::string& folder, std::string& problem) {
+int ReadSavedSettings(const std::string& folder, std::string& problem) {
   const engine::FileSettingsStore store(engine::SettingsFileIn(folder));
   for (int state = 0; state < 2; ++state)
-    if (store.values() == SettingsState(state)) return state;
+    if (store.values() == SavedSettingsState(state)) return state;
   problem = "read " + std::to_string(store.values().size()) + " settings";
   return -1;
 }
@@ -189,7 +189,7 @@ class KilledSaves : public ::testing::Test {
 
 TEST_F(KilledSaves, SettingsReadBackAsTheOldOrTheNewStateWhole) {
   ExpectEveryKillSurvived(ForkedSaves(std::filesystem::path(engine::SettingsFileIn(".")).filename().string(),
-                                      PrepareSettings, SaveSettings, ReadSettings));
+                                      PrepareSavedSettings, SaveSettings, ReadSavedSettings));
 }
 
 TEST_F(KilledSaves, TheDrawingReadsBackAsTheOldOrTheNewPictureWhole) {

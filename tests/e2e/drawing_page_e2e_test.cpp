@@ -16,7 +16,7 @@
 namespace app {
 namespace {
 
-constexpr int kFrames = 300;
+constexpr int kDrawingFrames = 300;
 
 std::vector<engine::Color32> CanvasPixels(engine::Runtime& runtime) {
   const auto* canvas = runtime.FindFirstObjectOfType<penny::MeDrawingSprite>();
@@ -32,11 +32,11 @@ TEST(DrawingPageE2e, TheRobotPaintsAndThePictureOutlivesTheApp) {
   std::vector<engine::Color32> painted;
   HeadlessHooks hooks;
   hooks.afterFrame = [&](engine::Runtime& runtime, int framesRun) {
-    if (framesRun == kFrames) painted = CanvasPixels(runtime);
+    if (framesRun == kDrawingFrames) painted = CanvasPixels(runtime);
   };
   const RunResult result = RunHeadless({.scene = "Drawing",
                                         .headless = true,
-                                        .frames = kFrames,
+                                        .frames = kDrawingFrames,
                                         .dataDir = folder.path().string(),
                                         .seed = 3u,
                                         .autoplay = true,

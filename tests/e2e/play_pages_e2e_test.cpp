@@ -51,19 +51,19 @@ Progress PuzzleProgress(engine::Runtime& runtime) {
   return {allHome && picture->Count == 0};
 }
 
-struct PageCase {
+struct PlayPageCase {
   const char* scene;
   std::function<Progress(engine::Runtime&)> watch;
   int frames;  // at most
 };
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.scene; }
+void PrintTo(const PlayPageCase& c, std::ostream* os) { *os << c.scene; }
 
 constexpr int kWanted = 3;
 
-class PlayPageE2e : public testing::TestWithParam<PageCase> {};
+class PlayPageE2e : public testing::TestWithParam<PlayPageCase> {};
 
 TEST_P(PlayPageE2e, TheRobotFinishesThreeBoardsOrPicturesByTouchAlone) {
-  const PageCase& c = GetParam();
+  const PlayPageCase& c = GetParam();
   TempFolder folder(c.scene);
   int finished = 0;
   bool was = false;
@@ -105,8 +105,8 @@ TEST_P(PlayPageE2e, TheRobotFinishesThreeBoardsOrPicturesByTouchAlone) {
 
 // Memory: three boards of 6, 12 and 16 tiles with two six-second pauses between them.
 INSTANTIATE_TEST_SUITE_P(Pages, PlayPageE2e,
-                         testing::Values(PageCase{"Memory", MemoryProgress, 2400},
-                                         PageCase{"Puzzle", PuzzleProgress, 2400}));
+                         testing::Values(PlayPageCase{"Memory", MemoryProgress, 2400},
+                                         PlayPageCase{"Puzzle", PuzzleProgress, 2400}));
 
 }  // namespace
 }  // namespace app

@@ -103,7 +103,7 @@ std::optional<Finished> WordPageFinished(engine::Runtime& runtime, bool inspect)
   return finished;
 }
 
-struct PageCase {
+struct TracingPageCase {
   const char* what;
   const char* scene;
   int settingVal1;
@@ -111,15 +111,15 @@ struct PageCase {
   std::string glyphs;  // every one of them must be finished, in any order
   int words;           // or this many different words
 };
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const TracingPageCase& c, std::ostream* os) { *os << c.what; }
 
 // Frames a glyph may take at most, stroke moves and the look at the finished glyph included.
 constexpr int kFramesPerGlyph = 600;
 
-class TracingPageE2e : public testing::TestWithParam<PageCase> {};
+class TracingPageE2e : public testing::TestWithParam<TracingPageCase> {};
 
 TEST_P(TracingPageE2e, TheRobotFinishesEveryGlyphAndTheMaskShowsItsStrokes) {
-  const PageCase& c = GetParam();
+  const TracingPageCase& c = GetParam();
   const int wanted = c.glyphs.empty() ? c.words : static_cast<int>(c.glyphs.size());
   TempFolder folder(testing::UnitTest::GetInstance()->current_test_info()->name());
   penny::GameSettings::settingVal1 = c.settingVal1;
@@ -190,7 +190,7 @@ TEST_P(TracingPageE2e, TheRobotFinishesEveryGlyphAndTheMaskShowsItsStrokes) {
   }
 }
 
-const PageCase kPages[] = {
+const TracingPageCase kTracingPages[] = {
     {"capitals", "TraceLetters", 2, LetterPageFinished, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0},
     {"small letters", "TraceLetters", 0, LetterPageFinished, "abcdefghijklmnopqrstuvwxyz", 0},
     {"digits", "TraceDigits", 0, LetterPageFinished, "0123456789", 0},
@@ -198,7 +198,7 @@ const PageCase kPages[] = {
     {"words in capitals", "TraceWords", 2, WordPageFinished, "", 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pages, TracingPageE2e, testing::ValuesIn(kPages));
+INSTANTIATE_TEST_SUITE_P(Pages, TracingPageE2e, testing::ValuesIn(kTracingPages));
 
 // The command line's own short run: pennypen --headless --scene TraceLetters --autoplay
 // --frames N --report r.json.

@@ -227,12 +227,12 @@ TEST_F(LetterGuessTest, NextAfterTheLastLetterStartsAgainAtTheFirst) {
   EXPECT_EQ(page->letterGuessIndex, 0);
 }
 
-struct CaseCase {
+struct GuessCaseCase {
   int settingVal1;
   bool capitals;
 };
 
-class LetterGuessCase : public LetterGuessTest, public ::testing::WithParamInterface<CaseCase> {};
+class LetterGuessCase : public LetterGuessTest, public ::testing::WithParamInterface<GuessCaseCase> {};
 
 // Every value but 0 asks capitals here (the word pages want 2 or more for that).
 TEST_P(LetterGuessCase, TheMenuValueChoosesTheCase) {
@@ -244,7 +244,8 @@ TEST_P(LetterGuessCase, TheMenuValueChoosesTheCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, LetterGuessCase,
-                         ::testing::Values(CaseCase{0, false}, CaseCase{1, true}, CaseCase{2, true}));
+                         ::testing::Values(GuessCaseCase{0, false}, GuessCaseCase{1, true},
+                                           GuessCaseCase{2, true}));
 
 TEST_F(LetterGuessTest, ShuffleMixesTheTracersOwnListOnce) {
   Build(12, 4, 0, true);

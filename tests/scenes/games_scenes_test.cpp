@@ -75,28 +75,28 @@ class GamesScenes : public MenuTest {
   int savedCase_;
 };
 
-struct Box {
+struct GameBox {
   glm::vec2 min, max;
 };
-Box BoxOf(const engine::Bounds& b) { return {glm::vec2(b.min()), glm::vec2(b.max())}; }
-bool Inside(const Box& inner, const Box& outer) {
+GameBox GameBoxOf(const engine::Bounds& b) { return {glm::vec2(b.min()), glm::vec2(b.max())}; }
+bool GameInside(const GameBox& inner, const GameBox& outer) {
   return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
          inner.max.y <= outer.max.y;
 }
-bool Overlap(const Box& a, const Box& b) {
+bool GameOverlap(const GameBox& a, const GameBox& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
-Box View() {
+GameBox GameView() {
   const engine::Camera* camera = engine::Camera::main();
   const glm::vec2 half(camera->orthographicSize * camera->aspect(), camera->orthographicSize);
   const glm::vec2 eye(camera->transform()->position());
   return {eye - half, eye + half};
 }
-Box Union(engine::GameObject* object) {
-  Box out{glm::vec2(1e9f), glm::vec2(-1e9f)};
+GameBox GameUnion(engine::GameObject* object) {
+  GameBox out{glm::vec2(1e9f), glm::vec2(-1e9f)};
   for (engine::SpriteRenderer* r : object->GetComponentsInChildren<engine::SpriteRenderer>()) {
     if (!r->sprite || !r->enabled()) continue;
-    const Box b = BoxOf(r->bounds());
+    const GameBox b = GameBoxOf(r->bounds());
     out = {glm::min(out.min, b.min), glm::max(out.max, b.max)};
   }
   return out;
@@ -105,12 +105,12 @@ std::string Where(const std::string& scene, glm::ivec2 size) {
   return scene + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
 }
 
-struct SceneCase {
+struct GameSceneCase {
   const char* scene;
   int letterCase;
 };
 
-class GamesSceneRuns : public GamesScenes, public ::testing::WithParamInterface<SceneCase> {};
+class GamesSceneRuns : public GamesScenes, public ::testing::WithParamInterface<GameSceneCase> {};
 
 TEST_P(GamesSceneRuns, LoadsAndRunsTwoSecondsWithoutALogLine) {
   GameSettings::settingVal1 = GetParam().letterCase;
@@ -122,19 +122,20 @@ TEST_P(GamesSceneRuns, LoadsAndRunsTwoSecondsWithoutALogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, GamesSceneRuns,
-                         ::testing::Values(SceneCase{"LetterGuess", 2}, SceneCase{"LetterGuess", 0},
-                                           SceneCase{"WordGuess", 2}, SceneCase{"WordGuess", 0},
-                                           SceneCase{"NumberGuess", 0}, SceneCase{"WordCompose", 2},
-                                           SceneCase{"WordListCompose", 2}, SceneCase{"WordListCompose", 0}));
+                         ::testing::Values(GameSceneCase{"LetterGuess", 2}, GameSceneCase{"LetterGuess", 0},
+                                           GameSceneCase{"WordGuess", 2}, GameSceneCase{"WordGuess", 0},
+                                           GameSceneCase{"NumberGuess", 0}, GameSceneCase{"WordCompose", 2},
+                                           GameSceneCase{"WordListCompose", 2},
+                                           GameSceneCase{"WordListCompose", 0}));
 
-struct BalloonCase {
+struct GameBalloonCase {
   const char* menuPage;
   const char* balloon;
   const char* scene;
   bool capitals;
 };
 
-class MenuOpensGames : public GamesScenes, public ::testing::WithParamInterface<BalloonCase> {};
+class MenuOpensGames : public GamesScenes, public ::testing::WithParamInterface<GameBalloonCase> {};
 
 // The case a page shows, read from what it put on screen.
 std::optional<bool> ShownInCapitals(engine::Runtime& runtime) {
@@ -164,7 +165,7 @@ std::optional<bool> ShownInCapitals(engine::Runtime& runtime) {
 }
 
 TEST_P(MenuOpensGames, TheBalloonOpensItsPageInTheCaseItAsksFor) {
-  const BalloonCase c = GetParam();
+  const GameBalloonCase c = GetParam();
   GameSettings::LastPageName = c.menuPage;
   GamesScene shell;
   ASSERT_TRUE(shell.runner.LoadScene("MenuScene_a"));
@@ -186,52 +187,53 @@ TEST_P(MenuOpensGames, TheBalloonOpensItsPageInTheCaseItAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Balloons, MenuOpensGames,
-    ::testing::Values(BalloonCase{"PageCapitals", "LetterGuess", "LetterGuess", true},
-                      BalloonCase{"PageSmall", "LetterGuess", "LetterGuess", false},
-                      BalloonCase{"PageNumbers", "NumberGuess", "NumberGuess", false},
-                      BalloonCase{"PageWords", "WordGuessCapitals", "WordGuess", true},
-                      BalloonCase{"PageWords", "WordGuessSmall", "WordGuess", false},
-                      BalloonCase{"PageWords", "WordCompose", "WordCompose", true},
-                      BalloonCase{"PageWords", "WordListComposeCapitals", "WordListCompose", true},
-                      BalloonCase{"PageWords", "WordListComposeSmall", "WordListCompose", false}),
+    ::testing::Values(GameBalloonCase{"PageCapitals", "LetterGuess", "LetterGuess", true},
+                      GameBalloonCase{"PageSmall", "LetterGuess", "LetterGuess", false},
+                      GameBalloonCase{"PageNumbers", "NumberGuess", "NumberGuess", false},
+                      GameBalloonCase{"PageWords", "WordGuessCapitals", "WordGuess", true},
+                      GameBalloonCase{"PageWords", "WordGuessSmall", "WordGuess", false},
+                      GameBalloonCase{"PageWords", "WordCompose", "WordCompose", true},
+                      GameBalloonCase{"PageWords", "WordListComposeCapitals", "WordListCompose", true},
+                      GameBalloonCase{"PageWords", "WordListComposeSmall", "WordListCompose", false}),
     [](const auto& info) { return std::string(info.param.balloon) + "_" + info.param.menuPage; });
 
-struct ScreenCase {
+struct GameScreenCase {
   const char* scene;
   glm::ivec2 size;
 };
 
-class GamesOnScreen : public GamesScenes, public ::testing::WithParamInterface<ScreenCase> {};
+class GamesOnScreen : public GamesScenes, public ::testing::WithParamInterface<GameScreenCase> {};
 
 // What a child touches (cards, tiles) and what the page shows (slots, picture) is in view, big
 // enough for a finger and clear of the chrome's buttons and of the mascot, for every exercise.
 TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMascot) {
-  const ScreenCase c = GetParam();
+  const GameScreenCase c = GetParam();
   GameSettings::settingVal1 = 2;
   GamesScene shell(c.size);
   ASSERT_TRUE(shell.runner.LoadScene(std::string(c.scene) + "_a"));
   shell.runner.Step(3);
   const std::string where = Where(c.scene, c.size);
-  const Box view = View();
-  std::vector<Box> keepClear;
+  const GameBox view = GameView();
+  std::vector<GameBox> keepClear;
   for (const char* name : {"Home", "Replay", "Previous", "Next"})
     keepClear.push_back(
-        BoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
-  const Box mascot = Union(shell.runner.Find("PennySpot"));
-  EXPECT_TRUE(Inside(mascot, view)) << where;
-  for (const Box& button : keepClear)
-    EXPECT_FALSE(Overlap(mascot, button)) << where << ": mascot under a button";
+        GameBoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
+  const GameBox mascot = GameUnion(shell.runner.Find("PennySpot"));
+  EXPECT_TRUE(GameInside(mascot, view)) << where;
+  for (const GameBox& button : keepClear)
+    EXPECT_FALSE(GameOverlap(mascot, button)) << where << ": mascot under a button";
   keepClear.push_back(mascot);
 
-  std::vector<std::pair<std::string, Box>> things;
+  std::vector<std::pair<std::string, GameBox>> things;
   const auto add = [&](const std::string& what, engine::Component* c) {
     if (!c || !c->gameObject()->activeInHierarchy()) return;
     if (auto* collider = c->GetComponent<engine::Collider2D>()) {
-      const Box b = BoxOf(collider->bounds());
+      const GameBox b = GameBoxOf(collider->bounds());
       EXPECT_GE(std::min(b.max.x - b.min.x, b.max.y - b.min.y), 0.8f)
           << where << ": " << what << " too small";
     }
-    if (auto* r = c->GetComponent<engine::SpriteRenderer>()) things.emplace_back(what, BoxOf(r->bounds()));
+    if (auto* r = c->GetComponent<engine::SpriteRenderer>())
+      things.emplace_back(what, GameBoxOf(r->bounds()));
   };
   engine::Runtime& runtime = shell.runner.runtime();
   const auto look = [&] {
@@ -245,15 +247,16 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
     // The spelt word of the word guess page, up to seven letters.
     if (auto* words = runtime.FindFirstObjectOfType<WordGuessManager>())
       if (words->CompleteWordParent && words->CompleteWordParent->childCount() > 0)
-        things.emplace_back("word " + words->wg->Word, Union(words->CompleteWordParent->gameObject()));
+        things.emplace_back("word " + words->wg->Word, GameUnion(words->CompleteWordParent->gameObject()));
     for (const auto& [what, box] : things) {
-      ASSERT_TRUE(Inside(box, view)) << where << ": " << what << " leaves the screen";
-      for (const Box& other : keepClear)
-        ASSERT_FALSE(Overlap(box, other)) << where << ": " << what << " runs under a button or the mascot";
+      ASSERT_TRUE(GameInside(box, view)) << where << ": " << what << " leaves the screen";
+      for (const GameBox& other : keepClear)
+        ASSERT_FALSE(GameOverlap(box, other))
+            << where << ": " << what << " runs under a button or the mascot";
     }
     for (std::size_t i = 0; i < things.size(); ++i)
       for (std::size_t j = i + 1; j < things.size(); ++j)
-        ASSERT_FALSE(Overlap(things[i].second, things[j].second))
+        ASSERT_FALSE(GameOverlap(things[i].second, things[j].second))
             << where << ": " << things[i].first << " on " << things[j].first;
   };
   // Each exercise in turn (every word of the compose pages: the row follows its length).
@@ -273,28 +276,28 @@ TEST_P(GamesOnScreen, EveryTargetIsInViewFingerSizedAndClearOfTheButtonsAndMasco
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, GamesOnScreen,
-    ::testing::Values(ScreenCase{"LetterGuess", {1920, 1080}}, ScreenCase{"LetterGuess", {1024, 768}},
-                      ScreenCase{"WordGuess", {1920, 1080}}, ScreenCase{"WordGuess", {1024, 768}},
-                      ScreenCase{"NumberGuess", {1920, 1080}}, ScreenCase{"NumberGuess", {1024, 768}},
-                      ScreenCase{"WordCompose", {1920, 1080}}, ScreenCase{"WordCompose", {1024, 768}},
-                      ScreenCase{"WordListCompose", {1920, 1080}},
-                      ScreenCase{"WordListCompose", {1024, 768}}));
+    ::testing::Values(GameScreenCase{"LetterGuess", {1920, 1080}}, GameScreenCase{"LetterGuess", {1024, 768}},
+                      GameScreenCase{"WordGuess", {1920, 1080}}, GameScreenCase{"WordGuess", {1024, 768}},
+                      GameScreenCase{"NumberGuess", {1920, 1080}}, GameScreenCase{"NumberGuess", {1024, 768}},
+                      GameScreenCase{"WordCompose", {1920, 1080}}, GameScreenCase{"WordCompose", {1024, 768}},
+                      GameScreenCase{"WordListCompose", {1920, 1080}},
+                      GameScreenCase{"WordListCompose", {1024, 768}}));
 
-class WholeWordOnScreen : public GamesScenes, public ::testing::WithParamInterface<ScreenCase> {};
+class WholeWordOnScreen : public GamesScenes, public ::testing::WithParamInterface<GameScreenCase> {};
 
 // The end-of-word animation shows the whole word beside the picture, swelling to 1.2 times its
 // size: every word of the page, at that size, stays in view and clear of the buttons and picture.
 TEST_P(WholeWordOnScreen, EveryWholeWordStaysInViewClearOfTheButtonsAndPicture) {
-  const ScreenCase c = GetParam();
+  const GameScreenCase c = GetParam();
   GameSettings::settingVal1 = 0;
   GamesScene shell(c.size);
   ASSERT_TRUE(shell.runner.LoadScene(std::string(c.scene) + "_a"));
   shell.runner.Step(3);
-  const Box view = View();
-  std::vector<Box> keepClear;
+  const GameBox view = GameView();
+  std::vector<GameBox> keepClear;
   for (const char* name : {"Home", "Replay", "Previous", "Next"})
     keepClear.push_back(
-        BoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
+        GameBoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
   engine::Runtime& runtime = shell.runner.runtime();
   auto* anim = runtime.FindFirstObjectOfType<WordComposeAnimWord>();
   ASSERT_NE(anim, nullptr);
@@ -312,26 +315,26 @@ TEST_P(WholeWordOnScreen, EveryWholeWordStaysInViewClearOfTheButtonsAndPicture) 
     }
     own ? own->AnimateSlots() : list->AnimateSlots();
     shell.runner.Step(32);  // past the swell in, into the cheer
-    const Box picture = BoxOf(shell.runner.Get<engine::SpriteRenderer>("Page/WordImage")->bounds());
-    Box word = Union(anim->gameObject());
+    const GameBox picture = GameBoxOf(shell.runner.Get<engine::SpriteRenderer>("Page/WordImage")->bounds());
+    GameBox word = GameUnion(anim->gameObject());
     ASSERT_LT(word.min.x, word.max.x) << name << ": nothing shown";
     const glm::vec2 centre(anim->transform()->position());
     const float swell = 1.2f / anim->transform()->localScale.x;
     word = {centre + (word.min - centre) * swell, centre + (word.max - centre) * swell};
-    EXPECT_TRUE(Inside(word, view)) << Where(c.scene, c.size) << ": " << name;
-    EXPECT_FALSE(Overlap(word, picture)) << Where(c.scene, c.size) << ": " << name;
-    for (const Box& button : keepClear)
-      EXPECT_FALSE(Overlap(word, button)) << Where(c.scene, c.size) << ": " << name;
+    EXPECT_TRUE(GameInside(word, view)) << Where(c.scene, c.size) << ": " << name;
+    EXPECT_FALSE(GameOverlap(word, picture)) << Where(c.scene, c.size) << ": " << name;
+    for (const GameBox& button : keepClear)
+      EXPECT_FALSE(GameOverlap(word, button)) << Where(c.scene, c.size) << ": " << name;
     page->GoNext();
     shell.runner.Step();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WholeWordOnScreen,
-                         ::testing::Values(ScreenCase{"WordCompose", {1920, 1080}},
-                                           ScreenCase{"WordCompose", {1024, 768}},
-                                           ScreenCase{"WordListCompose", {1920, 1080}},
-                                           ScreenCase{"WordListCompose", {1024, 768}}));
+                         ::testing::Values(GameScreenCase{"WordCompose", {1920, 1080}},
+                                           GameScreenCase{"WordCompose", {1024, 768}},
+                                           GameScreenCase{"WordListCompose", {1920, 1080}},
+                                           GameScreenCase{"WordListCompose", {1024, 768}}));
 
 TEST_F(GamesScenes, TheComposePageHasItsOwnWordsWithRepeatedLettersAndEnoughWrongOnes) {
   GamesScene shell;

@@ -18,19 +18,19 @@
 namespace penny {
 namespace {
 
-struct Box {
+struct PlayBox {
   glm::vec2 min, max;
   bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
 };
 
-Box View() {
+PlayBox PlayView() {
   const engine::Camera* camera = engine::Camera::main();
   const glm::vec2 half(camera->orthographicSize * camera->aspect(), camera->orthographicSize);
   const glm::vec2 eye(camera->transform()->position());
   return {eye - half, eye + half};
 }
 
-Box BoxOf(const engine::Bounds& b) { return {glm::vec2(b.min()), glm::vec2(b.max())}; }
+PlayBox PlayBoxOf(const engine::Bounds& b) { return {glm::vec2(b.min()), glm::vec2(b.max())}; }
 
 // The buttons drawn over the page: the chrome's and the puzzle's turning buttons.
 std::vector<engine::Collider2D*> Buttons(ShellScene& scene) {
@@ -79,15 +79,15 @@ TEST_P(PlayOnScreen, EveryMemoryBoardLiesOnScreenClearOfTheButtons) {
   scene.runner.Step(3);
   auto* page = scene.runner.runtime().FindFirstObjectOfType<Game_1_GameManager>();
   ASSERT_NE(page, nullptr);
-  const Box view = View();
+  const PlayBox view = PlayView();
   for (int board = 0; board < 3; ++board) {
     if (board > 0) page->GenerateGame();
     scene.runner.Step();
     for (Game_1Tile* tile : page->GetComponentsInChildren<Game_1Tile>()) {
-      const Box b = BoxOf(tile->spr->bounds());
+      const PlayBox b = PlayBoxOf(tile->spr->bounds());
       EXPECT_TRUE(view.Contains(b.min) && view.Contains(b.max)) << "board " << board;
       for (engine::Collider2D* button : Buttons(scene)) {
-        const Box c = BoxOf(button->bounds());
+        const PlayBox c = PlayBoxOf(button->bounds());
         EXPECT_FALSE(b.min.x < c.max.x && c.min.x < b.max.x && b.min.y < c.max.y && c.min.y < b.max.y)
             << "board " << board << " under " << button->gameObject()->name;
       }
@@ -106,15 +106,15 @@ TEST_P(PlayOnScreen, EveryPuzzleTileStaysWithinReachWhereverItIsDragged) {
   scene.runner.Step(3);
   auto* page = scene.runner.runtime().FindFirstObjectOfType<Game2PuzzleManager>();
   ASSERT_NE(page, nullptr);
-  const Box view = View();
+  const PlayBox view = PlayView();
   const glm::vec2 lo(page->bottomLeft->position()), hi(page->TopRight->position());
   for (std::size_t picture = 0; picture < page->list.size(); ++picture) {
     if (picture > 0) page->GoNext();
     scene.runner.Step(2);
     Game2PuzzleTile* tile = page->current()->GetComponentInChildren<Game2PuzzleTile>();
     ASSERT_NE(tile, nullptr);
-    const glm::vec2 size = BoxOf(tile->GetComponent<engine::Collider2D>()->bounds()).max -
-                           BoxOf(tile->GetComponent<engine::Collider2D>()->bounds()).min;
+    const glm::vec2 size = PlayBoxOf(tile->GetComponent<engine::Collider2D>()->bounds()).max -
+                           PlayBoxOf(tile->GetComponent<engine::Collider2D>()->bounds()).min;
     for (float fx : {0.0f, 0.5f, 1.0f})
       for (float fy : {0.0f, 0.5f, 1.0f}) {
         const glm::vec2 centre = lo + (hi - lo) * glm::vec2(fx, fy);
@@ -125,7 +125,7 @@ TEST_P(PlayOnScreen, EveryPuzzleTileStaysWithinReachWhereverItIsDragged) {
             ++samples;
             bool covered = !view.Contains(p);
             for (engine::Collider2D* button : Buttons(scene))
-              covered = covered || BoxOf(button->bounds()).Contains(p);
+              covered = covered || PlayBoxOf(button->bounds()).Contains(p);
             free += !covered;
           }
         EXPECT_GE(free * 2, samples) << page->current()->gameObject()->name << " at " << centre.x << ", "

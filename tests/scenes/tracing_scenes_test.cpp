@@ -38,21 +38,21 @@ class TracingScenes : public MenuTest {
   int savedCase_;
 };
 
-struct Box {
+struct TraceBox {
   glm::vec2 min, max;
 };
 
-Box BoxOf(const engine::Bounds& b) { return {glm::vec2(b.min()), glm::vec2(b.max())}; }
-Box Around(glm::vec3 p, float r) { return {glm::vec2(p) - r, glm::vec2(p) + r}; }
-bool Inside(const Box& inner, const Box& outer) {
+TraceBox TraceBoxOf(const engine::Bounds& b) { return {glm::vec2(b.min()), glm::vec2(b.max())}; }
+TraceBox Around(glm::vec3 p, float r) { return {glm::vec2(p) - r, glm::vec2(p) + r}; }
+bool TraceInside(const TraceBox& inner, const TraceBox& outer) {
   return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
          inner.max.y <= outer.max.y;
 }
-bool Overlap(const Box& a, const Box& b) {
+bool TraceOverlap(const TraceBox& a, const TraceBox& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-Box View(float margin = 0.0f) {
+TraceBox TraceView(float margin = 0.0f) {
   const engine::Camera* camera = engine::Camera::main();
   const glm::vec2 half(camera->orthographicSize * camera->aspect() - margin,
                        camera->orthographicSize - margin);
@@ -61,28 +61,28 @@ Box View(float margin = 0.0f) {
 }
 
 // Everything drawn under an object, as one box (the mascot is several sprites).
-Box Union(engine::GameObject* object) {
-  Box out{glm::vec2(1e9f), glm::vec2(-1e9f)};
+TraceBox TraceUnion(engine::GameObject* object) {
+  TraceBox out{glm::vec2(1e9f), glm::vec2(-1e9f)};
   for (engine::SpriteRenderer* r : object->GetComponentsInChildren<engine::SpriteRenderer>()) {
     if (!r->sprite) continue;
-    const Box b = BoxOf(r->bounds());
+    const TraceBox b = TraceBoxOf(r->bounds());
     out = {glm::min(out.min, b.min), glm::max(out.max, b.max)};
   }
   return out;
 }
 
-std::vector<Box> ChromeButtons(ShellScene& shell) {
-  std::vector<Box> out;
+std::vector<TraceBox> ChromeButtons(ShellScene& shell) {
+  std::vector<TraceBox> out;
   for (const char* name : {"Home", "Replay", "Previous", "Next"})
     out.push_back(
-        BoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
+        TraceBoxOf(shell.runner.Get<engine::SpriteRenderer>(std::string("PageChrome/") + name)->bounds()));
   return out;
 }
 
 // The ink of a guide path and of its dots, as the page places them with `scale`.
-std::vector<Box> InkOf(const std::vector<engine::Ref<LetterTracerSection>>& sections, float scale,
-                       float inkHalfWidth) {
-  std::vector<Box> out;
+std::vector<TraceBox> InkOf(const std::vector<engine::Ref<LetterTracerSection>>& sections, float scale,
+                            float inkHalfWidth) {
+  std::vector<TraceBox> out;
   for (const engine::Ref<LetterTracerSection>& section : sections) {
     if (section->isDot) {
       out.push_back(Around(section->transform()->position() * scale, inkHalfWidth));
@@ -119,12 +119,12 @@ void ExpectHandleIsAFriendlyTarget(const LetterTracerDrag& drag) {
   EXPECT_FALSE(drag.audioSource->playOnAwake);
 }
 
-struct SceneCase {
+struct TraceSceneCase {
   const char* scene;
   int letterCase;  // GameSettings.settingVal1 as the menu sets it
 };
 
-class TracingSceneRuns : public TracingScenes, public ::testing::WithParamInterface<SceneCase> {};
+class TracingSceneRuns : public TracingScenes, public ::testing::WithParamInterface<TraceSceneCase> {};
 
 TEST_P(TracingSceneRuns, LoadsAndRunsTwoSecondsWithoutALogLine) {
   GameSettings::settingVal1 = GetParam().letterCase;
@@ -136,11 +136,13 @@ TEST_P(TracingSceneRuns, LoadsAndRunsTwoSecondsWithoutALogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TracingSceneRuns,
-                         ::testing::Values(SceneCase{"TraceLetters_a", 2}, SceneCase{"TraceLetters_a", 0},
-                                           SceneCase{"TraceDigits_a", 0}, SceneCase{"TraceWords_a", 2},
-                                           SceneCase{"TraceWords_a", 0}));
+                         ::testing::Values(TraceSceneCase{"TraceLetters_a", 2},
+                                           TraceSceneCase{"TraceLetters_a", 0},
+                                           TraceSceneCase{"TraceDigits_a", 0},
+                                           TraceSceneCase{"TraceWords_a", 2},
+                                           TraceSceneCase{"TraceWords_a", 0}));
 
-class LetterPageParts : public TracingScenes, public ::testing::WithParamInterface<SceneCase> {};
+class LetterPageParts : public TracingScenes, public ::testing::WithParamInterface<TraceSceneCase> {};
 
 TEST_P(LetterPageParts, EveryPartIsSetAndTheCopiesShowTheFillOnlyWhereTraced) {
   GameSettings::settingVal1 = GetParam().letterCase;
@@ -213,52 +215,54 @@ TEST_P(LetterPageParts, EveryPartIsSetAndTheCopiesShowTheFillOnlyWhereTraced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LetterPageParts,
-                         ::testing::Values(SceneCase{"TraceLetters_a", 2}, SceneCase{"TraceLetters_a", 0},
-                                           SceneCase{"TraceDigits_a", 0}));
+                         ::testing::Values(TraceSceneCase{"TraceLetters_a", 2},
+                                           TraceSceneCase{"TraceLetters_a", 0},
+                                           TraceSceneCase{"TraceDigits_a", 0}));
 
-struct ScreenCase {
+struct TraceScreenCase {
   const char* scene;
   int letterCase;
   glm::ivec2 size;
 };
 
-std::string Describe(const ScreenCase& c) {
+std::string Describe(const TraceScreenCase& c) {
   return std::string(c.scene) + " case " + std::to_string(c.letterCase) + " at " + std::to_string(c.size.x) +
          "x" + std::to_string(c.size.y);
 }
 
-class LetterPageOnScreen : public TracingScenes, public ::testing::WithParamInterface<ScreenCase> {};
+class LetterPageOnScreen : public TracingScenes, public ::testing::WithParamInterface<TraceScreenCase> {};
 
 TEST_P(LetterPageOnScreen, EveryGlyphSitsOnTheBoardInViewAndClearOfTheButtonsPictureAndMascot) {
-  const ScreenCase c = GetParam();
+  const TraceScreenCase c = GetParam();
   GameSettings::settingVal1 = c.letterCase;
   ShellScene shell(c.size);
   ASSERT_TRUE(shell.runner.LoadScene(c.scene));
   shell.runner.Step(3);
   auto* page = shell.runner.Get<LetterTracer>("Page");
   ASSERT_NE(page, nullptr);
-  const Box view = View();
-  const Box board = BoxOf(shell.runner.Get<engine::SpriteRenderer>("Board")->bounds());
-  const std::vector<Box> buttons = ChromeButtons(shell);
-  const Box mascot = Union(shell.runner.Find("Penny"));
-  EXPECT_TRUE(Inside(board, view)) << Describe(c);
-  EXPECT_TRUE(Inside(mascot, view)) << Describe(c);
-  EXPECT_FALSE(Overlap(mascot, board)) << Describe(c);
-  for (const Box& button : buttons) EXPECT_FALSE(Overlap(mascot, button)) << Describe(c);
+  const TraceBox view = TraceView();
+  const TraceBox board = TraceBoxOf(shell.runner.Get<engine::SpriteRenderer>("Board")->bounds());
+  const std::vector<TraceBox> buttons = ChromeButtons(shell);
+  const TraceBox mascot = TraceUnion(shell.runner.Find("Penny"));
+  EXPECT_TRUE(TraceInside(board, view)) << Describe(c);
+  EXPECT_TRUE(TraceInside(mascot, view)) << Describe(c);
+  EXPECT_FALSE(TraceOverlap(mascot, board)) << Describe(c);
+  for (const TraceBox& button : buttons) EXPECT_FALSE(TraceOverlap(mascot, button)) << Describe(c);
 
   float tallest = 0.0f;
   for (std::size_t g = 0; g < page->_letters.size(); ++g) {
     const std::string where = Describe(c) + " glyph " + std::string(1, page->letter->letter);
     float low = 1e9f, high = -1e9f;
-    for (const Box& ink : InkOf(page->sections, page->scale, kInkHalfWidth * page->scale)) {
+    for (const TraceBox& ink : InkOf(page->sections, page->scale, kInkHalfWidth * page->scale)) {
       low = std::min(low, ink.min.y);
       high = std::max(high, ink.max.y);
-      ASSERT_TRUE(Inside(ink, board)) << where << " leaves the board";
-      for (const Box& button : buttons) ASSERT_FALSE(Overlap(ink, button)) << where << " runs under a button";
+      ASSERT_TRUE(TraceInside(ink, board)) << where << " leaves the board";
+      for (const TraceBox& button : buttons)
+        ASSERT_FALSE(TraceOverlap(ink, button)) << where << " runs under a button";
     }
     tallest = std::max(tallest, high - low);
-    std::vector<Box> pictures;
-    if (page->Clipart->sprite) pictures.push_back(BoxOf(page->Clipart->bounds()));
+    std::vector<TraceBox> pictures;
+    if (page->Clipart->sprite) pictures.push_back(TraceBoxOf(page->Clipart->bounds()));
     // A digit's counting pictures: as many as it says, beside the board like a letter's picture.
     engine::Transform* spot = page->Clipart->transform();
     if (page->GetNumbersNotLetters) {
@@ -266,12 +270,12 @@ TEST_P(LetterPageOnScreen, EveryGlyphSitsOnTheBoardInViewAndClearOfTheButtonsPic
     }
     for (int i = 0; i < spot->childCount(); ++i)
       pictures.push_back(
-          BoxOf(spot->GetChild(i)->gameObject()->GetComponent<engine::SpriteRenderer>()->bounds()));
-    for (const Box& picture : pictures) {
-      EXPECT_TRUE(Inside(picture, view)) << where;
-      EXPECT_FALSE(Overlap(picture, board)) << where;
-      for (const Box& button : buttons) EXPECT_FALSE(Overlap(picture, button)) << where;
-      EXPECT_FALSE(Overlap(picture, mascot)) << where;
+          TraceBoxOf(spot->GetChild(i)->gameObject()->GetComponent<engine::SpriteRenderer>()->bounds()));
+    for (const TraceBox& picture : pictures) {
+      EXPECT_TRUE(TraceInside(picture, view)) << where;
+      EXPECT_FALSE(TraceOverlap(picture, board)) << where;
+      for (const TraceBox& button : buttons) EXPECT_FALSE(TraceOverlap(picture, button)) << where;
+      EXPECT_FALSE(TraceOverlap(picture, mascot)) << where;
     }
     page->GoNext();
     shell.runner.Step();
@@ -281,15 +285,15 @@ TEST_P(LetterPageOnScreen, EveryGlyphSitsOnTheBoardInViewAndClearOfTheButtonsPic
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LetterPageOnScreen,
-                         ::testing::Values(ScreenCase{"TraceLetters_a", 2, {1280, 720}},
-                                           ScreenCase{"TraceLetters_a", 2, {1024, 768}},
-                                           ScreenCase{"TraceLetters_a", 2, {2340, 1080}},
-                                           ScreenCase{"TraceLetters_a", 0, {1280, 720}},
-                                           ScreenCase{"TraceLetters_a", 0, {1024, 768}},
-                                           ScreenCase{"TraceLetters_a", 0, {2340, 1080}},
-                                           ScreenCase{"TraceDigits_a", 0, {1280, 720}},
-                                           ScreenCase{"TraceDigits_a", 0, {1024, 768}},
-                                           ScreenCase{"TraceDigits_a", 0, {2340, 1080}}));
+                         ::testing::Values(TraceScreenCase{"TraceLetters_a", 2, {1280, 720}},
+                                           TraceScreenCase{"TraceLetters_a", 2, {1024, 768}},
+                                           TraceScreenCase{"TraceLetters_a", 2, {2340, 1080}},
+                                           TraceScreenCase{"TraceLetters_a", 0, {1280, 720}},
+                                           TraceScreenCase{"TraceLetters_a", 0, {1024, 768}},
+                                           TraceScreenCase{"TraceLetters_a", 0, {2340, 1080}},
+                                           TraceScreenCase{"TraceDigits_a", 0, {1280, 720}},
+                                           TraceScreenCase{"TraceDigits_a", 0, {1024, 768}},
+                                           TraceScreenCase{"TraceDigits_a", 0, {2340, 1080}}));
 
 TEST_F(TracingScenes, TheWordPageHasEveryPartAndTemplatesInAlphabeticalOrder) {
   ShellScene shell;
@@ -337,10 +341,10 @@ TEST_F(TracingScenes, TheWordPageHasEveryPartAndTemplatesInAlphabeticalOrder) {
   }
 }
 
-class WordPageOnScreen : public TracingScenes, public ::testing::WithParamInterface<ScreenCase> {};
+class WordPageOnScreen : public TracingScenes, public ::testing::WithParamInterface<TraceScreenCase> {};
 
 TEST_P(WordPageOnScreen, EveryWordFitsInViewClearOfTheButtonsPictureAndMascot) {
-  const ScreenCase c = GetParam();
+  const TraceScreenCase c = GetParam();
   GameSettings::settingVal1 = c.letterCase;
   ShellScene shell(c.size);
   ASSERT_TRUE(shell.runner.LoadScene(c.scene));
@@ -348,11 +352,11 @@ TEST_P(WordPageOnScreen, EveryWordFitsInViewClearOfTheButtonsPictureAndMascot) {
   auto* page = shell.runner.Get<WordTracer>("Page");
   ASSERT_NE(page, nullptr);
   ASSERT_FALSE(page->_words.empty());
-  const Box view = View();
-  const Box paper = View(kEdgeMargin);
-  const std::vector<Box> buttons = ChromeButtons(shell);
-  const Box mascot = Union(shell.runner.Find("Penny"));
-  EXPECT_TRUE(Inside(mascot, view)) << Describe(c);
+  const TraceBox view = TraceView();
+  const TraceBox paper = TraceView(kEdgeMargin);
+  const std::vector<TraceBox> buttons = ChromeButtons(shell);
+  const TraceBox mascot = TraceUnion(shell.runner.Find("Penny"));
+  EXPECT_TRUE(TraceInside(mascot, view)) << Describe(c);
   const float inkHalfWidth = kInkHalfWidth * page->FillParent->localScale.x;
 
   for (std::size_t w = 0; w < page->_words.size(); ++w) {
@@ -360,36 +364,37 @@ TEST_P(WordPageOnScreen, EveryWordFitsInViewClearOfTheButtonsPictureAndMascot) {
     page->Restart();
     const std::string where = Describe(c) + " word \"" + page->word->Word + "\"";
     ASSERT_FALSE(page->_sections.empty()) << where;
-    const Box picture = BoxOf(page->Clipart->bounds());
-    EXPECT_TRUE(Inside(picture, view)) << where;
-    for (const Box& ink : InkOf(page->_sections, 1.0f, inkHalfWidth)) {
-      ASSERT_TRUE(Inside(ink, paper)) << where << " runs to the screen's edge";
-      ASSERT_FALSE(Overlap(ink, picture)) << where << " runs into its picture";
-      ASSERT_FALSE(Overlap(ink, mascot)) << where << " runs into the mascot";
-      for (const Box& button : buttons) ASSERT_FALSE(Overlap(ink, button)) << where << " runs under a button";
+    const TraceBox picture = TraceBoxOf(page->Clipart->bounds());
+    EXPECT_TRUE(TraceInside(picture, view)) << where;
+    for (const TraceBox& ink : InkOf(page->_sections, 1.0f, inkHalfWidth)) {
+      ASSERT_TRUE(TraceInside(ink, paper)) << where << " runs to the screen's edge";
+      ASSERT_FALSE(TraceOverlap(ink, picture)) << where << " runs into its picture";
+      ASSERT_FALSE(TraceOverlap(ink, mascot)) << where << " runs into the mascot";
+      for (const TraceBox& button : buttons)
+        ASSERT_FALSE(TraceOverlap(ink, button)) << where << " runs under a button";
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WordPageOnScreen,
-                         ::testing::Values(ScreenCase{"TraceWords_a", 2, {1280, 720}},
-                                           ScreenCase{"TraceWords_a", 2, {1024, 768}},
-                                           ScreenCase{"TraceWords_a", 2, {2340, 1080}},
-                                           ScreenCase{"TraceWords_a", 0, {1280, 720}},
-                                           ScreenCase{"TraceWords_a", 0, {1024, 768}},
-                                           ScreenCase{"TraceWords_a", 0, {2340, 1080}}));
+                         ::testing::Values(TraceScreenCase{"TraceWords_a", 2, {1280, 720}},
+                                           TraceScreenCase{"TraceWords_a", 2, {1024, 768}},
+                                           TraceScreenCase{"TraceWords_a", 2, {2340, 1080}},
+                                           TraceScreenCase{"TraceWords_a", 0, {1280, 720}},
+                                           TraceScreenCase{"TraceWords_a", 0, {1024, 768}},
+                                           TraceScreenCase{"TraceWords_a", 0, {2340, 1080}}));
 
-struct BalloonCase {
+struct TraceBalloonCase {
   const char* menuPage;
   const char* balloon;
   const char* scene;
   char firstGlyph;  // of the page's glyph list or word templates
 };
 
-class MenuOpensTracing : public TracingScenes, public ::testing::WithParamInterface<BalloonCase> {};
+class MenuOpensTracing : public TracingScenes, public ::testing::WithParamInterface<TraceBalloonCase> {};
 
 TEST_P(MenuOpensTracing, TheBalloonOpensItsTracingPageInTheCaseItChose) {
-  const BalloonCase c = GetParam();
+  const TraceBalloonCase c = GetParam();
   GameSettings::LastPageName = c.menuPage;
   ShellScene shell;
   ASSERT_TRUE(shell.runner.LoadScene("MenuScene_a"));
@@ -409,12 +414,13 @@ TEST_P(MenuOpensTracing, TheBalloonOpensItsTracingPageInTheCaseItChose) {
   EXPECT_EQ(shell.runner.platform().logLines(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Balloons, MenuOpensTracing,
-                         ::testing::Values(BalloonCase{"PageCapitals", "TraceLetters", "TraceLetters", 'A'},
-                                           BalloonCase{"PageSmall", "TraceLetters", "TraceLetters", 'a'},
-                                           BalloonCase{"PageNumbers", "TraceDigits", "TraceDigits", '0'},
-                                           BalloonCase{"PageWords", "TraceWordsCapitals", "TraceWords", 'A'},
-                                           BalloonCase{"PageWords", "TraceWordsSmall", "TraceWords", 'a'}));
+INSTANTIATE_TEST_SUITE_P(
+    Balloons, MenuOpensTracing,
+    ::testing::Values(TraceBalloonCase{"PageCapitals", "TraceLetters", "TraceLetters", 'A'},
+                      TraceBalloonCase{"PageSmall", "TraceLetters", "TraceLetters", 'a'},
+                      TraceBalloonCase{"PageNumbers", "TraceDigits", "TraceDigits", '0'},
+                      TraceBalloonCase{"PageWords", "TraceWordsCapitals", "TraceWords", 'A'},
+                      TraceBalloonCase{"PageWords", "TraceWordsSmall", "TraceWords", 'a'}));
 
 }  // namespace
 }  // namespace penny

@@ -62,9 +62,23 @@ build() {
     { tail -30 "$deps/build/$name.log" >&2; exit 1; }
 }
 
-build SDL2 "$(srcdir "${sources[0]}")" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+# SDL's configure asks emcc about some 160 headers, functions and flags, one emcc run each: three
+# CPU-minutes, most of this script's time. The answers for this SDL and this emcc are kept in
+# tools/web/probes/ and read back instead; without a file for them every probe runs, and the
+# answers are written out for the next time.
+sdl_src=$(srcdir "${sources[0]}")
+probes="$here/probes/SDL2-${sdl_src##*/libsdl2-}-emcc-$(emcc -dumpversion).cmake"
+probe_args=()
+[ -f "$probes" ] && probe_args=(-C "$probes")
+build SDL2 "$sdl_src" "${probe_args[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
   -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
   -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DISKAUDIO=OFF -DSDL_CCACHE=OFF
+if [ ! -f "$probes" ]; then
+  mkdir -p "$deps/probes"
+  sed -nE 's/^(HAVE_[A-Za-z0-9_]+|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/p' \
+    "$deps/build/SDL2/CMakeCache.txt" >"$deps/probes/${probes##*/}"
+  echo "web deps: SDL's probe answers are in $deps/probes/${probes##*/}; copied to $probes they spare the probes"
+fi
 
 build SDL2_image "$(srcdir "${sources[1]}")" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \

@@ -44,7 +44,7 @@ class FixtureCopy {
 };
 
 // What a run looked like frame by frame: the scene and the menu page the settings name.
-struct Trace {
+struct MenuTrace {
   std::vector<std::string> frames;
   std::vector<std::string> log;
   std::vector<ScriptedTouch> touches;
@@ -52,8 +52,8 @@ struct Trace {
 };
 
 // `robot`: the robot plays; otherwise `replay` is played as a touch script would be.
-Trace PlayRun(const std::string& contentDir, int frames, std::uint32_t seed, bool robot,
-              const std::vector<ScriptedTouch>& replay = {}) {
+MenuTrace MenuRun(const std::string& contentDir, int frames, std::uint32_t seed, bool robot,
+                  const std::vector<ScriptedTouch>& replay = {}) {
   FreshSettings();
   engine::HeadlessRunner runner({1280, 720}, contentDir);
   runner.platform().SetQuiet(true);
@@ -61,7 +61,7 @@ Trace PlayRun(const std::string& contentDir, int frames, std::uint32_t seed, boo
   EXPECT_TRUE(runner.LoadScene("Startup_a"));
   Autoplay autoplay(AllRobots(), {seed});
   TouchScriptPlayer script(replay);
-  Trace trace;
+  MenuTrace trace;
   for (int frame = 0; frame < frames; ++frame) {
     if (robot) autoplay.BeforeFrame(runner.runtime(), frame);
     script.Inject(frame, runner.runtime().input());
@@ -84,7 +84,7 @@ int CountContaining(const std::vector<std::string>& lines, const std::string& pa
 class MenuRobotSeeds : public testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(MenuRobotSeeds, OpensAnExerciseThatExistsWithThreeTapsOfItsFinger) {
-  const Trace run = PlayRun(kFixture, 300, GetParam(), true);
+  const MenuTrace run = MenuRun(kFixture, 300, GetParam(), true);
   ASSERT_TRUE(run.summary.has_value());
   const std::string reached = run.frames.back().substr(0, run.frames.back().find(' '));
   EXPECT_TRUE(reached == "TraceLetters_a" || reached == "LetterGuess_a") << reached;
@@ -98,8 +98,8 @@ TEST_P(MenuRobotSeeds, OpensAnExerciseThatExistsWithThreeTapsOfItsFinger) {
 }
 
 TEST_P(MenuRobotSeeds, UsesOnlyTheInputQueueSoItsTouchesReplayedAloneDoTheSame) {
-  const Trace played = PlayRun(kFixture, 300, GetParam(), true);
-  const Trace replayed = PlayRun(kFixture, 300, GetParam(), false, played.touches);
+  const MenuTrace played = MenuRun(kFixture, 300, GetParam(), true);
+  const MenuTrace replayed = MenuRun(kFixture, 300, GetParam(), false, played.touches);
   ASSERT_FALSE(played.touches.empty());
   EXPECT_EQ(replayed.frames, played.frames);
   EXPECT_EQ(replayed.log, played.log);
@@ -108,10 +108,10 @@ TEST_P(MenuRobotSeeds, UsesOnlyTheInputQueueSoItsTouchesReplayedAloneDoTheSame) 
 INSTANTIATE_TEST_SUITE_P(Seeds, MenuRobotSeeds, testing::Values(0u, 1u, 7u));
 
 TEST(MenuRobot, RepeatsItselfWithASeedAndTheSeedSteersItsChoices) {
-  EXPECT_EQ(PlayRun(kFixture, 300, 5, true).touches, PlayRun(kFixture, 300, 5, true).touches);
+  EXPECT_EQ(MenuRun(kFixture, 300, 5, true).touches, MenuRun(kFixture, 300, 5, true).touches);
   std::set<std::string> reached;
   for (std::uint32_t seed = 0; seed < 8; ++seed)
-    reached.insert(PlayRun(kFixture, 300, seed, true).summary->page);
+    reached.insert(MenuRun(kFixture, 300, seed, true).summary->page);
   EXPECT_EQ(reached, (std::set<std::string>{"TraceLetters", "LetterGuess"}));
 }
 
@@ -119,7 +119,7 @@ TEST(MenuRobot, WhereNoExerciseSceneExistsItSaysSoOnceAndStays) {
   FixtureCopy copy("menu_robot_dead_end");
   std::filesystem::remove(copy.Scene("TraceLetters"));
   std::filesystem::remove(copy.Scene("LetterGuess"));
-  const Trace run = PlayRun(copy.dir(), 400, 3, true);
+  const MenuTrace run = MenuRun(copy.dir(), 400, 3, true);
   ASSERT_TRUE(run.summary.has_value());
   EXPECT_TRUE(run.summary->page == "MenuScene/PageLetters" || run.summary->page == "MenuScene/PageNumbers")
       << run.summary->page;
@@ -136,7 +136,7 @@ TEST(MenuRobot, PrefersTheGroupThatLeadsSomewhere) {
   std::filesystem::remove(copy.Scene("LetterGuess"));
   std::filesystem::copy_file(kFixture + "/scenes/TraceLetters_a.json", copy.Scene("TraceDigits"));
   for (std::uint32_t seed = 0; seed < 4; ++seed) {
-    const Trace run = PlayRun(copy.dir(), 300, seed, true);
+    const MenuTrace run = MenuRun(copy.dir(), 300, seed, true);
     EXPECT_EQ(run.summary->page, "TraceDigits") << "seed " << seed;
     EXPECT_EQ(run.summary->attempted, 3) << "seed " << seed;
   }
@@ -147,11 +147,11 @@ TEST(MenuRobot, GivesUpAnExerciseWhoseSceneWillNotLoadAndOpensAnother) {
   WriteText(copy.Scene("TraceLetters"), "{ not json");
   int gaveUp = 0;
   for (std::uint32_t seed = 0; seed < 6; ++seed) {
-    const Trace run = PlayRun(copy.dir(), 500, seed, true);
+    const MenuTrace run = MenuRun(copy.dir(), 500, seed, true);
     EXPECT_EQ(run.summary->page, "LetterGuess") << "seed " << seed;
     EXPECT_EQ(run.summary->completed, 1) << "seed " << seed;
-    gaveUp += CountContaining(run.log,
-                              "autoplay: tapping \"PageLetters/Trace\" on MenuScene/PageLetters led nowhere");
+    gaveUp += CountContaining(
+        run.log, "autoplay: tapping \"PageLetters/Trace\" on MenuScene/PageLetters led nowhere");
   }
   // Some seed chose the broken one first, or the give-up was never tried.
   EXPECT_GT(gaveUp, 0);
@@ -164,7 +164,7 @@ TEST(MenuRobot, TapsTheStartBalloonOfAnIntroWithoutAButton) {
     {"name": "Go", "position": [0, -2, 0], "components": [
       {"type": "CircleCollider2D", "radius": 0.8}, {"type": "BallonMenu", "SceneName": "MenuScene", "Baloon": "Go/Picture"}],
      "children": [{"name": "Picture"}]}]})");
-  const Trace run = PlayRun(copy.dir(), 300, 0, true);
+  const MenuTrace run = MenuRun(copy.dir(), 300, 0, true);
   EXPECT_EQ(run.summary->completed, 1);
   EXPECT_EQ(run.summary->attempted, 3);
 }

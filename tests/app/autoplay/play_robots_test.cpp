@@ -76,7 +76,7 @@ class PlayRun {
   std::vector<std::string> seen_;
 };
 
-int Presses(const std::vector<ScriptedTouch>& touches) {
+int PlayPresses(const std::vector<ScriptedTouch>& touches) {
   int n = 0;
   for (const ScriptedTouch& t : touches) n += t.event.kind == Kind::Down;
   return n;
@@ -105,7 +105,7 @@ TEST(MemoryRobot, ClearsTheBoardsFromWhatItRemembersWithSomeMissesThroughItsHand
   EXPECT_EQ(played.Plays(page->correct), 3 + 6);
   EXPECT_GT(misses, 0) << "a child misses now and then";
   // 18 tiles: every tile turned once plus a few more. Turning at random takes some three times as many.
-  const int presses = Presses(robot.touches());
+  const int presses = PlayPresses(robot.touches());
   EXPECT_EQ(presses, 2 * (9 + misses));
   EXPECT_LE(presses, 40);
 

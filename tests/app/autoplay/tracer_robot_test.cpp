@@ -87,7 +87,7 @@ int Finished(engine::Runtime& runtime, int& count, bool& was) {
   return count;
 }
 
-int Presses(const std::vector<ScriptedTouch>& touches) {
+int TracerPresses(const std::vector<ScriptedTouch>& touches) {
   int n = 0;
   for (const ScriptedTouch& t : touches) n += t.event.kind == Kind::Down;
   return n;
@@ -106,7 +106,7 @@ TEST(TracerRobot, UsesOnlyItsHandSoItsTouchesReplayedAloneTraceTheSame) {
   EXPECT_EQ(replayed.seen(), played.seen());
 }
 
-struct PageCase {
+struct TracerPageCase {
   const char* what;
   const char* scene;
   int settingVal1;
@@ -116,14 +116,14 @@ struct PageCase {
   int glyphs;
   int frames;
 };
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const TracerPageCase& c, std::ostream* os) { *os << c.what; }
 
-class TracerRobotPresses : public testing::TestWithParam<PageCase> {};
+class TracerRobotPresses : public testing::TestWithParam<TracerPageCase> {};
 
 // A press while the handle shrinks or grows, a dot pressed twice or a "next" tapped again would
 // each show as a press too many.
 TEST_P(TracerRobotPresses, OncePerSectionAndOnceOnNextPerGlyph) {
-  const PageCase& c = GetParam();
+  const TracerPageCase& c = GetParam();
   TracingRun run(c.scene, c.settingVal1);
   ASSERT_TRUE(run.loaded());
   Autoplay robot(AllRobots(), {});
@@ -142,12 +142,12 @@ TEST_P(TracerRobotPresses, OncePerSectionAndOnceOnNextPerGlyph) {
   ASSERT_EQ(finished, c.glyphs);
   ASSERT_GT(sections, c.glyphs);
   // The last glyph is finished but its "next" is still to come.
-  EXPECT_EQ(Presses(robot.touches()), sections + c.glyphs - 1);
+  EXPECT_EQ(TracerPresses(robot.touches()), sections + c.glyphs - 1);
   EXPECT_EQ(robot.Summary()->attempted, c.glyphs);
   EXPECT_EQ(run.runner().platform().logLines(), std::vector<std::string>{});
 }
 
-const PageCase kPageCases[] = {
+const TracerPageCase kTracerPages[] = {
     {"capitals, A to F", "TraceLetters", 2, Finished<penny::LetterTracer>,
      [](engine::Runtime& runtime) {
        return static_cast<int>(runtime.FindFirstObjectOfType<penny::LetterTracer>()->sections.size());
@@ -165,7 +165,7 @@ const PageCase kPageCases[] = {
      2, 2000},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pages, TracerRobotPresses, testing::ValuesIn(kPageCases));
+INSTANTIATE_TEST_SUITE_P(Pages, TracerRobotPresses, testing::ValuesIn(kTracerPages));
 
 TEST(TracerRobot, GivesUpAGlyphWhoseHandleWillNotFollowSaysSoOnceAndGoesOn) {
   TracingRun run("TraceLetters", 2);

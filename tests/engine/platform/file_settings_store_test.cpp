@@ -24,11 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteText(const std::string& path, const std::string& text) {
+void WriteStoreText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ReadText(const std::string& path) {
+std::string ReadStoreText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -66,14 +66,14 @@ TEST_F(FileSettingsStoreTest, TheFileIsPlainJsonWithTypedSections) {
   FileSettingsStore store(path_);
   store.SetInt("ServeAds", 0);
   store.SetFloat("EffectsVolume", 0.5f);
-  const auto document = nlohmann::json::parse(ReadText(path_));
+  const auto document = nlohmann::json::parse(ReadStoreText(path_));
   EXPECT_EQ(document, nlohmann::json::parse(R"({"ints": {"ServeAds": 0},
                                                 "floats": {"EffectsVolume": 0.5}})"));
 }
 
 TEST_F(FileSettingsStoreTest, AHandWrittenFileIsRead) {
   // Whole numbers are fine as floats when a person edits the file.
-  WriteText(path_, R"({"floats": {"VoiceVolume": 1}, "ints": {"ServeAds": 0}})");
+  WriteStoreText(path_, R"({"floats": {"VoiceVolume": 1}, "ints": {"ServeAds": 0}})");
   FileSettingsStore store(path_);
   EXPECT_EQ(store.GetFloat("VoiceVolume", 0.0f), 1.0f);
   EXPECT_EQ(store.GetInt("ServeAds", 1), 0);
@@ -93,10 +93,10 @@ TEST_F(FileSettingsStoreTest, ASaveReplacesTheFileInsteadOfRewritingIt) {
   // into the file in place could be cut short halfway.
   FileSettingsStore store(path_);
   store.SetInt("ServeAds", 0);
-  const std::string before = ReadText(path_);
+  const std::string before = ReadStoreText(path_);
   fs::create_hard_link(path_, folder_ / "old.json");
   store.SetInt("ServeAds", 1);
-  EXPECT_EQ(ReadText(folder_ / "old.json"), before);
+  EXPECT_EQ(ReadStoreText(folder_ / "old.json"), before);
   EXPECT_EQ(FileSettingsStore(path_).GetInt("ServeAds", 0), 1);
 }
 
@@ -111,7 +111,7 @@ TEST_F(FileSettingsStoreTest, AStrayTempFileFromAnInterruptedSaveIsIgnoredAndRem
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
   const std::string stray = "settings.json.tmp-" + std::to_string(child) + "-3";
-  WriteText(folder_ / stray, R"({"ints": {"ServeAds": 1}, "flo)");
+  WriteStoreText(folder_ / stray, R"({"ints": {"ServeAds": 1}, "flo)");
 
   FileSettingsStore store(path_);
   EXPECT_EQ(store.GetInt("ServeAds", 1), 0);
@@ -133,7 +133,7 @@ void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 class DamagedFileTest : public FileSettingsStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedFileTest, ReadsAsEmptyWithOneLogLineAndRecovers) {
-  WriteText(path_, GetParam().text);
+  WriteStoreText(path_, GetParam().text);
   FileSettingsStore store(path_);
   EXPECT_TRUE(store.values().empty());
   EXPECT_EQ(store.GetInt("ServeAds", 7), 7);
@@ -185,7 +185,7 @@ TEST_F(FileSettingsStoreTest, TheFirstWriteCreatesMissingFolders) {
 
 TEST_F(FileSettingsStoreTest, AFailedWriteKeepsValuesAndIsRetriedBySave) {
   // A file where the data folder should be: no user can write there, root included.
-  WriteText(folder_ / "blocked", "");
+  WriteStoreText(folder_ / "blocked", "");
   const std::string path = SettingsFileIn(folder_ / "blocked/data");
   FileSettingsStore store(path);
   store.SetInt("ServeAds", 0);

@@ -14,7 +14,7 @@
 namespace penny {
 namespace {
 
-constexpr float kStep = 1.0f / 30.0f;
+constexpr float kPlayStep = 1.0f / 30.0f;
 
 struct TimingCase {
   const char* label;
@@ -40,7 +40,7 @@ TEST_P(SoundPlayTimeTest, PlaysAtItsTimesAndRemovesItselfUnlessLooping) {
   timer->loopCheck = c.loopCheck;
   timer->loopWaitTime = 0.5f;
   timer->sound01 = clip;
-  for (int i = 0; i < 96; ++i) runtime.Frame(kStep);
+  for (int i = 0; i < 96; ++i) runtime.Frame(kPlayStep);
 
   const auto& plays = runtime.Service<engine::Audio>().recorder().plays();
   ASSERT_EQ(plays.size(), c.plays.size());
@@ -48,7 +48,7 @@ TEST_P(SoundPlayTimeTest, PlaysAtItsTimesAndRemovesItselfUnlessLooping) {
     // Each wait may end a frame late; measured from the play before, that never adds up.
     const float since = i == 0 ? 0.0f : plays[i - 1].time;
     const float wanted = i == 0 ? c.plays[0] : c.plays[i] - c.plays[i - 1];
-    EXPECT_NEAR(plays[i].time - since, wanted, kStep * 1.01f) << "play " << i;
+    EXPECT_NEAR(plays[i].time - since, wanted, kPlayStep * 1.01f) << "play " << i;
     EXPECT_EQ(plays[i].request.clip, clip);
   }
   EXPECT_EQ(o->GetComponent<SoundPlayTime>() == nullptr, c.removed);
@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TimingCase{"once after the wait", false, false, {1.0f}, true},
         TimingCase{"after the wait, then every loop", false, true, {1.0f, 1.5f, 2.0f, 2.5f, 3.0f}, false},
-        TimingCase{"at once", true, false, {kStep}, true},
+        TimingCase{"at once", true, false, {kPlayStep}, true},
         TimingCase{
-            "at once, then from the wait on", true, true, {kStep, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f}, false}),
+            "at once, then from the wait on", true, true, {kPlayStep, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f}, false}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& ch : name)
@@ -79,10 +79,10 @@ TEST(SoundPlayTimeAloneTest, HeldBackByItsFlag) {
   auto* timer = o->AddComponent<SoundPlayTime>();
   timer->sound01 = std::make_shared<engine::AudioClip>("chime", std::vector<float>(2205, 0.1f), 22050, 1);
   timer->flag = true;
-  for (int i = 0; i < 45; ++i) runtime.Frame(kStep);
+  for (int i = 0; i < 45; ++i) runtime.Frame(kPlayStep);
   EXPECT_TRUE(runtime.Service<engine::Audio>().recorder().plays().empty());
   timer->flag = false;
-  runtime.Frame(kStep);
+  runtime.Frame(kPlayStep);
   EXPECT_EQ(runtime.Service<engine::Audio>().recorder().plays().size(), 1u)
       << "plays as soon as it is let go";
 }
@@ -93,7 +93,7 @@ TEST(SoundPlayTimeAloneTest, WithoutAnAudioSourceItSaysSoAndGoes) {
   engine::Runtime runtime(platform);
   engine::GameObject* o = runtime.CreateGameObject("Mute");
   o->AddComponent<SoundPlayTime>()->playOnAwake = true;
-  for (int i = 0; i < 40; ++i) runtime.Frame(kStep);
+  for (int i = 0; i < 40; ++i) runtime.Frame(kPlayStep);
   EXPECT_EQ(o->GetComponent<SoundPlayTime>(), nullptr);
   ASSERT_EQ(platform.logLines().size(), 1u);
   EXPECT_NE(platform.logLines()[0].find("\"Mute\""), std::string::npos);

@@ -12,7 +12,7 @@
 namespace penny {
 namespace {
 
-constexpr float kStep = 1.0f / 30.0f;
+constexpr float kFloatStep = 1.0f / 30.0f;
 
 class FloaterTest : public ::testing::Test {
  protected:
@@ -22,7 +22,7 @@ class FloaterTest : public ::testing::Test {
     return o->AddComponent<Floater>();
   }
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) runtime.Frame(kStep);
+    for (int i = 0; i < frames; ++i) runtime.Frame(kFloatStep);
   }
 
   engine::HeadlessPlatform platform;
@@ -55,7 +55,7 @@ TEST_F(FloaterTest, FixedItGlidesBackToRestAtTwoUnitsASecondAndStays) {
   f->FixFloating();
   f->transform()->localPosition.y = 2;  // knocked a unit off its rest height
   Step();
-  EXPECT_NEAR(f->transform()->localPosition.y, 2 - 2 * kStep, 1e-5f);
+  EXPECT_NEAR(f->transform()->localPosition.y, 2 - 2 * kFloatStep, 1e-5f);
   Step(14);
   EXPECT_NEAR(f->transform()->localPosition.y, 1, 1e-4f) << "half a second for one unit";
   f->Ampl = 0.5f;  // a fixed floater does not bob, whatever its amplitude
@@ -92,7 +92,7 @@ TEST_F(FloaterTest, AFastBobIsFollowedAtTwoUnitsASecondAtMost) {
     Step();
     fastest = std::max(fastest, std::fabs(f->transform()->localPosition.y - before));
   }
-  EXPECT_NEAR(fastest, 2 * kStep, 1e-5f);
+  EXPECT_NEAR(fastest, 2 * kFloatStep, 1e-5f);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using sound_testing::SoundTest;
 
 constexpr const char* kOne = "clips/say_one.wav";      // 0.4 s
 constexpr const char* kThree = "clips/say_three.wav";  // 0.6 s
-constexpr float kFrame = engine::HeadlessRunner::kStep;
+constexpr float kSoundFrame = engine::HeadlessRunner::kStep;
 
 class PlaySoundTest : public SoundTest {
  protected:
@@ -61,7 +61,7 @@ TEST_F(PlaySoundTest, MissingEntriesAreSkippedAndTheRestFollowAfterTheInterval) 
     const auto& one = recorder().plays()[0];
     const auto& three = recorder().plays()[1];
     EXPECT_TRUE(one.request.speech && three.request.speech);
-    EXPECT_NEAR(one.time - t0, kFrame + 0.3f, 1e-3f) << "one frame, then the delay";
+    EXPECT_NEAR(one.time - t0, kSoundFrame + 0.3f, 1e-3f) << "one frame, then the delay";
     EXPECT_NEAR(three.time - one.time, 0.4f + c.interval, 1e-3f);
     EXPECT_FLOAT_EQ(one.request.volume, 1.0f) << "voice prompts ignore the effects volume";
     EXPECT_FALSE(sound->audioSource->isPlaying());
@@ -79,7 +79,7 @@ TEST_F(PlaySoundTest, PlayingAgainRestartsFromTheFirstClipAfterTheNewDelay) {
   EXPECT_EQ(PlayedClips(), (std::vector<std::string>{kOne})) << "the old list stops at once";
   Wait(3.0f);
   EXPECT_EQ(PlayedClips(), (std::vector<std::string>{kOne, kOne, kThree}));
-  EXPECT_NEAR(recorder().plays()[1].time - again, kFrame + 0.5f, 1e-3f);
+  EXPECT_NEAR(recorder().plays()[1].time - again, kSoundFrame + 0.5f, 1e-3f);
 }
 
 TEST_F(PlaySoundTest, TappingTheReplayButtonSaysTheListAgain) {

@@ -36,7 +36,7 @@ json Load(const std::string& name, std::string& error) {
   return doc;
 }
 
-const ContentFiles& Shipped() {
+const ContentFiles& ShippedRecords() {
   static const ContentFiles files = [] {
     ContentFiles f;
     f.alphabet = Load("alphabet.json", f.error);
@@ -68,10 +68,10 @@ bool OnlyLetters(const std::string& s) {
 
 class Content : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(Shipped().error.empty()) << Shipped().error; }
-  const json& Letters() const { return List(Shipped().alphabet, "Letters"); }
-  const json& Words() const { return List(Shipped().words, "Words1"); }
-  const json& Lines() const { return List(Shipped().voice, "lines"); }
+  void SetUp() override { ASSERT_TRUE(ShippedRecords().error.empty()) << ShippedRecords().error; }
+  const json& Letters() const { return List(ShippedRecords().alphabet, "Letters"); }
+  const json& Words() const { return List(ShippedRecords().words, "Words1"); }
+  const json& Lines() const { return List(ShippedRecords().voice, "lines"); }
 };
 
 TEST_F(Content, AlphabetHoldsEachLetterOnce) {
@@ -133,7 +133,7 @@ TEST_F(Content, PicturesAreCodePoints) {
 // of a word is naturally the word list's picture of the same word.
 TEST_F(Content, PicturesAreSharedOnlyWhereListed) {
   std::set<std::string> listed;
-  for (const json* doc : {&Shipped().alphabet, &Shipped().words})
+  for (const json* doc : {&ShippedRecords().alphabet, &ShippedRecords().words})
     for (const json& s : List(*doc, "sharedPictures")) {
       EXPECT_FALSE(Text(s, "why").empty()) << "shared picture " << Text(s, "picture") << " gives no reason";
       listed.insert(Text(s, "picture"));

@@ -21,7 +21,7 @@ namespace {
 const std::string kAllGlyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr float kTexels = static_cast<float>(GlyphPictures::kTexelsPerLogicalPixel);
 
-GlyphPictures& Shipped() {
+GlyphPictures& ShippedPictures() {
   static GlyphPictures pictures;
   return pictures;
 }
@@ -68,7 +68,7 @@ InkBox InkOf(const engine::Sprite& sprite) {
 
 std::shared_ptr<engine::Sprite> Picture(char c, GlyphPictureKind kind,
                                         GlyphLayout layout = GlyphLayout::Compose) {
-  return Shipped().Get(c, kind, layout);
+  return ShippedPictures().Get(c, kind, layout);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -102,7 +102,7 @@ class GlyphPicturesInk : public ::testing::TestWithParam<LayoutCase> {};
 // is drawn on it too, at the place ToSpriteLocal gives.
 TEST_P(GlyphPicturesInk, CentreLineLiesOnSolidFillAndDashesStayOnIt) {
   const GlyphLayout layout = GetParam().layout;
-  ASSERT_TRUE(Shipped().usable());
+  ASSERT_TRUE(ShippedPictures().usable());
   for (char c : kAllGlyphs) {
     SCOPED_TRACE(std::string("glyph ") + c);
     const auto fill = Picture(c, GlyphPictureKind::Fill, layout);
@@ -113,7 +113,7 @@ TEST_P(GlyphPicturesInk, CentreLineLiesOnSolidFillAndDashesStayOnIt) {
     int onDash = 0, inGap = 0;
     for (const GlyphStroke& stroke : glyph->strokes)
       for (const glm::vec2& p : StrokePolyline(stroke, 5)) {
-        const std::optional<glm::vec2> local = Shipped().ToSpriteLocal(c, layout, p);
+        const std::optional<glm::vec2> local = ShippedPictures().ToSpriteLocal(c, layout, p);
         ASSERT_TRUE(local.has_value());
         EXPECT_EQ(Alpha(*fill, TexelAt(*fill, *local)), 255) << "at " << p.x << ", " << p.y;
         EXPECT_EQ(Alpha(*outline, TexelAt(*outline, *local)), 0) << "at " << p.x << ", " << p.y;

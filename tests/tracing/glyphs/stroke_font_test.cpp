@@ -27,7 +27,7 @@ const std::string& ShippedPath() {
   return path;
 }
 
-const StrokeFont& Shipped() {
+const StrokeFont& ShippedStrokes() {
   static const StrokeFontLoad load = LoadStrokeFont(ShippedPath());
   return load.font;
 }
@@ -84,7 +84,7 @@ glm::vec2 End(const GlyphStroke& s) { return s.isDot ? s.position : s.ControlPoi
 // Letters sit on the baseline: each class of glyph has its top and bottom where a child's writing
 // lines expect them. Rounding in the file keeps within a unit.
 TEST(ShippedStrokeFont, GlyphsSitOnTheWritingLines) {
-  const StrokeFontMetrics& m = Shipped().metrics;
+  const StrokeFontMetrics& m = ShippedStrokes().metrics;
   struct HeightClass {
     const char* glyphs;
     float top;
@@ -98,22 +98,22 @@ TEST(ShippedStrokeFont, GlyphsSitOnTheWritingLines) {
   };
   for (const HeightClass& c : classes)
     for (const char* g = c.glyphs; *g != '\0'; ++g) {
-      const Glyph* glyph = Shipped().Find(*g);
+      const Glyph* glyph = ShippedStrokes().Find(*g);
       ASSERT_NE(glyph, nullptr) << *g;
       const Extent e = ExtentOf(*glyph);
       EXPECT_NEAR(e.high.y, c.top, 1.0f) << "top of " << *g;
       EXPECT_NEAR(e.low.y, c.bottom, 1.0f) << "bottom of " << *g;
     }
   // The ones with something of their own below or above.
-  EXPECT_LT(ExtentOf(*Shipped().Find('j')).low.y, m.descender + 1.0f);
-  EXPECT_LT(ExtentOf(*Shipped().Find('Q')).low.y, 0.0f) << "the tail crosses the baseline";
-  EXPECT_GT(ExtentOf(*Shipped().Find('t')).high.y, m.xHeight + 100.0f);
+  EXPECT_LT(ExtentOf(*ShippedStrokes().Find('j')).low.y, m.descender + 1.0f);
+  EXPECT_LT(ExtentOf(*ShippedStrokes().Find('Q')).low.y, 0.0f) << "the tail crosses the baseline";
+  EXPECT_GT(ExtentOf(*ShippedStrokes().Find('t')).high.y, m.xHeight + 100.0f);
 }
 
 // Words are set by abutting boxes, so every glyph needs the same bearing on both sides.
 TEST(ShippedStrokeFont, SideBearingsAreEven) {
-  const float bearing = Shipped().metrics.sideBearing;
-  for (const Glyph& glyph : Shipped().glyphs) {
+  const float bearing = ShippedStrokes().metrics.sideBearing;
+  for (const Glyph& glyph : ShippedStrokes().glyphs) {
     const Extent e = ExtentOf(glyph);
     EXPECT_NEAR(e.low.x, bearing, 1.0f) << glyph.character;
     EXPECT_NEAR(glyph.advance - e.high.x, bearing, 1.0f) << glyph.character;
@@ -123,7 +123,7 @@ TEST(ShippedStrokeFont, SideBearingsAreEven) {
 // Stars sit at the control points: too far apart and a child's finger travels without feedback,
 // too close and two stars crowd one spot.
 TEST(ShippedStrokeFont, ControlPointsAreSpacedForStars) {
-  for (const Glyph& glyph : Shipped().glyphs)
+  for (const Glyph& glyph : ShippedStrokes().glyphs)
     for (const GlyphStroke& stroke : glyph.strokes)
       for (std::size_t s = 0; s + 1 < stroke.ControlPoints.size(); ++s) {
         float length = 0.0f;
@@ -142,7 +142,7 @@ TEST(ShippedStrokeFont, ControlPointsAreSpacedForStars) {
 // Every join is either a clear corner or smooth: a slight kink where a curve runs on would show in
 // the painted letter and jolt the tracer.
 TEST(ShippedStrokeFont, JoinsAreCornersOrSmooth) {
-  for (const Glyph& glyph : Shipped().glyphs)
+  for (const Glyph& glyph : ShippedStrokes().glyphs)
     for (const GlyphStroke& stroke : glyph.strokes)
       for (std::size_t p = 1; p + 1 < stroke.ControlPoints.size(); ++p) {
         const StrokeControlPoint& cp = stroke.ControlPoints[p];
@@ -356,10 +356,10 @@ std::string Lines(const std::vector<std::string>& lines) {
 TEST(ShippedStrokeFont, EveryGlyphFollowsTheStrokeOrderGuide) {
   // The arithmetic signs are drawn, never traced, so the guide leaves them out.
   std::size_t traceable = 0;
-  for (const Glyph& glyph : Shipped().glyphs)
+  for (const Glyph& glyph : ShippedStrokes().glyphs)
     traceable += std::isalnum(static_cast<unsigned char>(glyph.character)) != 0;
   EXPECT_EQ(std::size(kGuide), traceable) << "the guide names every letter and digit of the font";
-  const std::vector<std::string> faults = GuideFaults(Shipped());
+  const std::vector<std::string> faults = GuideFaults(ShippedStrokes());
   EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
@@ -373,20 +373,20 @@ GlyphStroke Reversed(GlyphStroke s) {
 // is caught in that glyph.
 TEST(ShippedStrokeFont, GuideCatchesAnyReversedOrSwappedStroke) {
   for (const GuideEntry& entry : kGuide) {
-    const Glyph* shipped = Shipped().Find(entry.glyph);
+    const Glyph* shipped = ShippedStrokes().Find(entry.glyph);
     ASSERT_NE(shipped, nullptr) << entry.glyph;
     for (std::size_t i = 0; i < shipped->strokes.size(); ++i) {
       Glyph changed = *shipped;
       if (!changed.strokes[i].isDot) {
         changed.strokes[i] = Reversed(changed.strokes[i]);
-        EXPECT_FALSE(GuideFaults(changed, Shipped().metrics, entry.strokes).empty())
+        EXPECT_FALSE(GuideFaults(changed, ShippedStrokes().metrics, entry.strokes).empty())
             << entry.glyph << " stroke " << i + 1 << " reversed";
       }
       if (i + 1 == shipped->strokes.size()) continue;
       changed = *shipped;
       std::swap(changed.strokes[i], changed.strokes[i + 1]);
       std::swap(changed.strokes[i].Index, changed.strokes[i + 1].Index);
-      EXPECT_FALSE(GuideFaults(changed, Shipped().metrics, entry.strokes).empty())
+      EXPECT_FALSE(GuideFaults(changed, ShippedStrokes().metrics, entry.strokes).empty())
           << entry.glyph << " strokes " << i + 1 << " and " << i + 2 << " swapped";
     }
   }
@@ -395,9 +395,9 @@ TEST(ShippedStrokeFont, GuideCatchesAnyReversedOrSwappedStroke) {
 // "From the stick at x" and "from the top of stroke 1": the bowls of b and p and the first hump of
 // m leave the stick at its top, not partway down it.
 TEST(ShippedStrokeFont, BowlsAndTheFirstHumpLeaveTheTopOfTheStick) {
-  const StrokeFontMetrics& m = Shipped().metrics;
+  const StrokeFontMetrics& m = ShippedStrokes().metrics;
   for (char c : std::string("bpm")) {
-    const Glyph& g = *Shipped().Find(c);
+    const Glyph& g = *ShippedStrokes().Find(c);
     ASSERT_GE(g.strokes.size(), 2u) << c;
     const glm::vec2 stick = Start(g.strokes[0]), from = Start(g.strokes[1]);
     EXPECT_NEAR(from.x, stick.x, 0.5f) << c << ": on the stick";
@@ -409,7 +409,7 @@ TEST(ShippedStrokeFont, BowlsAndTheFirstHumpLeaveTheTopOfTheStick) {
 // O, 0 and o begin at the top centre and circle back all the way round.
 TEST(ShippedStrokeFont, RoundGlyphsStartAtTheTopCentreAndCircleBack) {
   for (char c : std::string("O0o")) {
-    const Glyph& g = *Shipped().Find(c);
+    const Glyph& g = *ShippedStrokes().Find(c);
     ASSERT_EQ(g.strokes.size(), 1u) << c;
     const GlyphStroke& s = g.strokes[0];
     EXPECT_NEAR(Start(s).x, g.advance / 2, 1.0f) << c;
@@ -422,8 +422,8 @@ TEST(ShippedStrokeFont, RoundGlyphsStartAtTheTopCentreAndCircleBack) {
 }
 
 TEST(ShippedStrokeFont, CapitalsAndDigitsStartInTheUpperHalf) {
-  const StrokeFontMetrics& m = Shipped().metrics;
-  for (const Glyph& g : Shipped().glyphs) {
+  const StrokeFontMetrics& m = ShippedStrokes().metrics;
+  for (const Glyph& g : ShippedStrokes().glyphs) {
     if (!std::isupper(static_cast<unsigned char>(g.character)) &&
         !std::isdigit(static_cast<unsigned char>(g.character)))
       continue;
@@ -432,7 +432,7 @@ TEST(ShippedStrokeFont, CapitalsAndDigitsStartInTheUpperHalf) {
 }
 
 TEST(ShippedStrokeFont, OnlyIAndJHaveDots) {
-  for (const Glyph& g : Shipped().glyphs) {
+  for (const Glyph& g : ShippedStrokes().glyphs) {
     const bool hasDot =
         std::any_of(g.strokes.begin(), g.strokes.end(), [](const GlyphStroke& s) { return s.isDot; });
     // The division sign is the one sign with dots.
@@ -441,9 +441,9 @@ TEST(ShippedStrokeFont, OnlyIAndJHaveDots) {
 }
 
 TEST(ShippedStrokeFont, SignsSitOnTheDigitsMiddleLine) {
-  const StrokeFontMetrics& m = Shipped().metrics;
+  const StrokeFontMetrics& m = ShippedStrokes().metrics;
   for (char c : std::string("+-=<>*/")) {
-    const Glyph* g = Shipped().Find(c);
+    const Glyph* g = ShippedStrokes().Find(c);
     ASSERT_NE(g, nullptr) << c;
     std::vector<float> heights;
     for (const GlyphStroke& s : g->strokes) {

@@ -179,7 +179,7 @@ TEST_F(LetterTracerDragTest, BareHandleSkipsWhatItLacks) {
   EXPECT_TRUE(bare->activeSelf());
 }
 
-std::string WriteScene(const std::string& name, const nlohmann::json& scene) {
+std::string WriteDragScene(const std::string& name, const nlohmann::json& scene) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("penny_drag_test_" + std::to_string(::getpid())) / "scenes";
   std::filesystem::create_directories(dir);
@@ -196,7 +196,7 @@ TEST(LetterTracerDragScene, ReadsItsFieldsFromAScene) {
      "children": [{"name": "Voice", "components": [{"type": "AudioSource"}]},
                   {"name": "Effects", "components": [{"type": "ParticleSystem"}]},
                   {"name": "Press", "components": [{"type": "ParticleSystem"}]}]}]})");
-  engine::HeadlessRunner runner{{1280, 720}, WriteScene("Drag_a", scene)};
+  engine::HeadlessRunner runner{{1280, 720}, WriteDragScene("Drag_a", scene)};
   runner.platform().SetQuiet(true);
   RegisterTracingComponents(runner.runtime().registry());
   const engine::LoadResult loaded = runner.LoadScene("Drag_a");

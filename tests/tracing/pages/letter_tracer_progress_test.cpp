@@ -106,7 +106,7 @@ TEST_F(LetterTracerProgressTest, ZeroTotalKeepsTheBarAtItsMinimumAndSaysSo) {
   EXPECT_TRUE(logged);
 }
 
-std::string WriteScene(const std::string& name, const nlohmann::json& scene) {
+std::string WriteProgressScene(const std::string& name, const nlohmann::json& scene) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("penny_progress_test_" + std::to_string(::getpid())) / "scenes";
   std::filesystem::create_directories(dir);
@@ -120,7 +120,7 @@ TEST(LetterTracerProgressScene, ReadsItsFieldsFromAScene) {
       {"type": "SpriteRenderer", "drawMode": "Sliced", "size": [1, 0.25]},
       {"type": "LetterTracerProgress", "ProgressSprite": "Bar", "WidthMin": 0.5, "WidthMax": 3,
        "TotalProgress": 5, "Progress": 2}]}]})");
-  engine::HeadlessRunner runner{{1280, 720}, WriteScene("Progress_a", scene)};
+  engine::HeadlessRunner runner{{1280, 720}, WriteProgressScene("Progress_a", scene)};
   runner.platform().SetQuiet(true);
   RegisterTracingComponents(runner.runtime().registry());
   const engine::LoadResult loaded = runner.LoadScene("Progress_a");

@@ -174,7 +174,7 @@ TEST_F(LetterTracerStarTest, CollectedStarIgnoresPrepareAndPop) {
   EXPECT_NEAR(star->transform()->position().y - startY, 3.0f, 0.06f);
 }
 
-std::string WriteScene(const std::string& name, const nlohmann::json& scene) {
+std::string WriteStarScene(const std::string& name, const nlohmann::json& scene) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("penny_star_test_" + std::to_string(::getpid())) / "scenes";
   std::filesystem::create_directories(dir);
@@ -191,7 +191,7 @@ TEST(LetterTracerStarScene, ReadsItsFieldsFromAScene) {
        "spr": "Star", "Index": 20, "SectionIndex": 2}],
      "children": [{"name": "Fx", "components": [{"type": "ParticleSystem"}]},
                   {"name": "Trail", "components": [{"type": "ParticleSystem"}]}]}]})");
-  engine::HeadlessRunner runner{{1280, 720}, WriteScene("Star_a", scene)};
+  engine::HeadlessRunner runner{{1280, 720}, WriteStarScene("Star_a", scene)};
   runner.platform().SetQuiet(true);
   RegisterTracingComponents(runner.runtime().registry());
   const engine::LoadResult loaded = runner.LoadScene("Star_a");

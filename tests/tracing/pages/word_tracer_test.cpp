@@ -30,7 +30,7 @@
 namespace penny {
 namespace {
 
-struct SectionSpec {
+struct WordSectionSpec {
   int index = 0;
   bool dot = false;
   glm::vec2 from{0.0f};  // a dot: its position
@@ -39,10 +39,10 @@ struct SectionSpec {
 };
 
 // A straight stroke with evenly spaced curve points.
-SectionSpec Stroke(int index, glm::vec2 from, glm::vec2 to, int resolution) {
+WordSectionSpec Stroke(int index, glm::vec2 from, glm::vec2 to, int resolution) {
   return {index, false, from, to, resolution};
 }
-SectionSpec Dot(int index, glm::vec2 at) { return {index, true, at, at, 1}; }
+WordSectionSpec WordDot(int index, glm::vec2 at) { return {index, true, at, at, 1}; }
 
 std::shared_ptr<engine::Sprite> LetterSprite(float widthUnits) {
   auto sprite = std::make_shared<engine::Sprite>();
@@ -57,13 +57,13 @@ std::shared_ptr<engine::Sprite> LetterSprite(float widthUnits) {
 class WordTracerTest : public TracerPageFixture<WordTracer> {
  protected:
   // A glyph template kept hidden far off the page, as a scene keeps its templates.
-  engine::Ref<LetterTracerLetter> Template(char c, float width, const std::vector<SectionSpec>& specs) {
+  engine::Ref<LetterTracerLetter> Template(char c, float width, const std::vector<WordSectionSpec>& specs) {
     engine::GameObject* object = rt().CreateGameObject(std::string("template_") + c);
     object->transform()->localPosition = {20.0f, 20.0f, 0.0f};
     object->AddComponent<engine::SpriteRenderer>()->sprite = LetterSprite(width);
     auto* glyph = object->AddComponent<LetterTracerLetter>();
     glyph->letter = c;
-    for (const SectionSpec& spec : specs) {
+    for (const WordSectionSpec& spec : specs) {
       engine::GameObject* part = Child(object, "Section");
       auto* section = part->AddComponent<LetterTracerSection>();
       section->Index = spec.index;
@@ -96,7 +96,7 @@ class WordTracerTest : public TracerPageFixture<WordTracer> {
   // only differ in width.
   void Build(const std::vector<std::string>& words, bool withRow = true) {
     lowerA = Template('a', 1.0f, {Stroke(0, {-0.4f, 0.0f}, {0.4f, 0.0f}, 4)});
-    lowerB = Template('b', 0.6f, {Stroke(1, {-0.2f, -0.6f}, {-0.2f, 0.6f}, 6), Dot(0, {0.2f, 0.6f})});
+    lowerB = Template('b', 0.6f, {Stroke(1, {-0.2f, -0.6f}, {-0.2f, 0.6f}, 6), WordDot(0, {0.2f, 0.6f})});
     upperA = Template('A', 1.4f, {Stroke(0, {-0.4f, 0.0f}, {0.4f, 0.0f}, 4)});
     upperB = Template('B', 1.2f, {Stroke(0, {-0.2f, -0.6f}, {-0.2f, 0.6f}, 6)});
 
