@@ -60,6 +60,11 @@ ProfileSummary FrameProfile::Summary() const {
   summary.drawMs = SpreadOf(draw_);
   summary.loads = loads_;
   summary.peakResidentMb = Megabytes(PeakResidentBytes());
+  // The kernel's high-water mark is brought up to date only now and then (a thread's page counts
+  // are folded in late), so a resident size read earlier can exceed it: the peak is at least that.
+  for (const SceneLoadTime& load : loads_)
+    if (load.residentMb && summary.peakResidentMb)
+      summary.peakResidentMb = std::max(*summary.peakResidentMb, *load.residentMb);
   return summary;
 }
 
