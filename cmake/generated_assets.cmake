@@ -267,7 +267,10 @@ if(PENNY_GENERATE_ASSETS)
 endif()
 
 # Every clip and picture the content names is in the generated folder and is sound, and every clip
-# is as loud as its kind should be.
-add_test(NAME generated_assets_check
-  COMMAND "${Python3_EXECUTABLE}" -B "${CMAKE_SOURCE_DIR}/tests/tools/check_generated_assets.py"
-    --content "${PENNY_CONTENT_DIR}" --generated "${PENNY_GENERATED_DIR}" --ffmpeg "${PENNY_FFMPEG}")
+# is as loud as its kind should be. A sanitizer tree reading the first tree's folder leaves that
+# to the first tree.
+if(PENNY_GENERATE_ASSETS OR NOT PENNY_SANITIZE)
+  add_test(NAME generated_assets_check
+    COMMAND "${Python3_EXECUTABLE}" -B "${CMAKE_SOURCE_DIR}/tests/tools/check_generated_assets.py"
+      --content "${PENNY_CONTENT_DIR}" --generated "${PENNY_GENERATED_DIR}" --ffmpeg "${PENNY_FFMPEG}")
+endif()
