@@ -256,6 +256,70 @@ void DrawRecorder::ChangedBoxes(const Call& call, const TexelRect& changed,
   }
 }
 
+namespace {
+
+// Past this many pixels of extra area two overlapping rectangles are drawn apart instead of as
+// their union; below it one pass over the union is the cheaper.
+constexpr long long kUnionSlack = 32 * 32;
+
+// The parts of `r` outside `cut` (at most four: the rows above and below, then the columns
+// beside it); returns how many.
+int Outside(const PixelRect& r, const PixelRect& cut, PixelRect (&out)[4]) {
+  const PixelRect inner = r.ClippedTo(cut);
+  if (inner.empty()) {
+    out[0] = r;
+    return 1;
+  }
+  int count = 0;
+  const auto add = [&](PixelRect piece) {
+    if (!piece.empty()) out[count++] = piece;
+  };
+  add({r.x, r.y, r.w, inner.y - r.y});
+  add({r.x, inner.y + inner.h, r.w, r.y + r.h - inner.y - inner.h});
+  add({r.x, inner.y, inner.x - r.x, inner.h});
+  add({inner.x + inner.w, inner.y, r.x + r.w - inner.x - inner.w, inner.h});
+  return count;
+}
+
+// Leaves no two rectangles overlapping, so no pixel is drawn twice. Two that overlap or touch
+// become their union when it costs little more than they do and covers no other; otherwise the
+// later one keeps only what lies outside the earlier, so things moving side by side are not
+// drawn as one big box.
+void SettleOverlaps(std::vector<PixelRect>& rects) {
+  // Splitting can go on for a while on a heap of boxes; past this many steps, unions only.
+  std::size_t budget = 8 * rects.size() + 64;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < rects.size() && !changed; ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const PixelRect grown{rects[i].x - 1, rects[i].y - 1, rects[i].w + 2, rects[i].h + 2};
+        if (!grown.Intersects(rects[j])) continue;
+        const PixelRect both = rects[i].United(rects[j]);
+        const long long apart = rects[i].area() + rects[j].area() - rects[i].ClippedTo(rects[j]).area();
+        const bool overlap = rects[i].Intersects(rects[j]);
+        // A union over a third rectangle would split it again, and so on round.
+        bool onAnother = false;
+        for (std::size_t k = 0; k < rects.size() && !onAnother; ++k)
+          onAnother = k != i && k != j && both.Intersects(rects[k]);
+        if (budget > 0 && (both.area() > apart + kUnionSlack || onAnother)) {
+          if (!overlap) continue;  // side by side: each is drawn on its own
+          --budget;
+          PixelRect pieces[4];
+          const int count = Outside(rects[j], rects[i], pieces);
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          rects.insert(rects.end(), pieces, pieces + count);
+        } else {
+          rects[i] = both;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+        changed = true;
+        break;
+      }
+  }
+}
+
+}  // namespace
+
 std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxRects, int tile) {
   std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
   if (rects.size() > 4 * maxRects && tile > 0) {
@@ -299,19 +363,7 @@ std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxR
     for (PixelRect& run : runs) run = run.ClippedTo(all);
     rects.swap(runs);
   }
-  // Overlapping or touching rectangles become one: drawn apart they would draw the overlap twice.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < rects.size() && !merged; ++i)
-      for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        const PixelRect grown{rects[i].x - 1, rects[i].y - 1, rects[i].w + 2, rects[i].h + 2};
-        if (!grown.Intersects(rects[j])) continue;
-        rects[i] = rects[i].United(rects[j]);
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-        merged = true;
-        break;
-      }
-  }
+  SettleOverlaps(rects);
   maxRects = std::max<std::size_t>(maxRects, 1);
   while (rects.size() > maxRects) {
     std::size_t bestI = 0, bestJ = 1;
@@ -325,10 +377,29 @@ std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxR
           bestJ = j;
         }
       }
-    rects[bestI] = rects[bestI].United(rects[bestJ]);
-    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
-    // The union may now overlap others.
-    rects = MergeRects(std::move(rects), rects.size(), 0);
+    PixelRect both = rects[bestI].United(rects[bestJ]);
+    rects[bestJ] = {};
+    // The union may now overlap others: each keeps what sticks out of it, or, when that would
+    // be in pieces, goes into it. So the list only shrinks and nothing is drawn twice.
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t k = 0; k < rects.size(); ++k) {
+        if (k == bestI || !rects[k].Intersects(both)) continue;
+        PixelRect pieces[4];
+        const int count = Outside(rects[k], both, pieces);
+        if (count == 1) {
+          rects[k] = pieces[0];
+          continue;
+        }
+        if (count > 1) {
+          both = both.United(rects[k]);
+          grew = true;
+        }
+        rects[k] = {};
+      }
+    }
+    rects[bestI] = both;
+    std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
   }
   return rects;
 }

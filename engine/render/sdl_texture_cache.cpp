@@ -348,12 +348,14 @@ bool SdlTextureCache::Fit(Fitted& fitted, SDL_Texture* base, const SDL_FRect& te
 bool SdlTextureCache::MakeRoom(std::size_t bytes) {
   if (bytes > kFittedBudget) return false;
   while (fittedBytes_ + bytes > kFittedBudget) {
+    // The copy on the screen in the fewest frames goes first, of those the oldest: a size drawn
+    // once (a picture growing) goes before one drawn every other frame (two sizes in turn).
     auto oldest = fitted_.end();
     for (auto it = fitted_.begin(); it != fitted_.end(); ++it)
       if (it->second.lastUsed != frame_ &&
-          (oldest == fitted_.end() || it->second.lastUsed < oldest->second.lastUsed ||
-           (it->second.lastUsed == oldest->second.lastUsed &&
-            it->second.framesUsed < oldest->second.framesUsed)))
+          (oldest == fitted_.end() || it->second.framesUsed < oldest->second.framesUsed ||
+           (it->second.framesUsed == oldest->second.framesUsed &&
+            it->second.lastUsed < oldest->second.lastUsed)))
         oldest = it;
     // Everything held is on this frame's screen.
     if (oldest == fitted_.end()) return false;

@@ -338,6 +338,35 @@ TEST(DamageBetween, BoxesOfWhatChangedCameOrWentOrSwapped) {
   }
 }
 
+// Every pixel of `inputs` is in exactly one of `merged`.
+void ExpectCoveredOnce(const std::vector<PixelRect>& inputs, const std::vector<PixelRect>& merged,
+                       const char* name) {
+  PixelRect all;
+  for (const PixelRect& r : inputs) all = all.United(r);
+  for (const PixelRect& r : merged) all = all.United(r);
+  std::vector<int> wanted(static_cast<std::size_t>(all.area()), 0), drawn(wanted.size(), 0);
+  const auto mark = [&all](std::vector<int>& grid, const PixelRect& r, bool count) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        int& cell = grid[static_cast<std::size_t>(y - all.y) * all.w + (x - all.x)];
+        cell = count ? cell + 1 : 1;
+      }
+  };
+  for (const PixelRect& r : inputs) mark(wanted, r, false);
+  for (const PixelRect& r : merged) mark(drawn, r, true);
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    EXPECT_LE(drawn[i], 1) << name << ": a pixel drawn twice";
+    if (wanted[i]) EXPECT_EQ(drawn[i], 1) << name << ": a changed pixel left out";
+    if (drawn[i] > 1 || (wanted[i] && !drawn[i])) return;
+  }
+}
+
+long long AreaOf(const std::vector<PixelRect>& rects) {
+  long long area = 0;
+  for (const PixelRect& r : rects) area += r.area();
+  return area;
+}
+
 TEST(MergeRects, OverlapsBecomeOneAndTheListStaysShort) {
   // Overlapping and touching rectangles merge; apart ones stay apart.
   EXPECT_EQ(MergeRects({{0, 0, 10, 10}, {5, 5, 10, 10}}, 8), (std::vector<PixelRect>{{0, 0, 15, 15}}));
@@ -348,13 +377,40 @@ TEST(MergeRects, OverlapsBecomeOneAndTheListStaysShort) {
   for (int i = 0; i < 20; ++i) many.push_back({i * 20, (i % 3) * 40, 8, 8});
   const std::vector<PixelRect> merged = MergeRects(many, 4);
   EXPECT_LE(merged.size(), 4u);
-  for (const PixelRect& r : many) {
-    bool covered = false;
-    for (const PixelRect& m : merged) covered = covered || r.ClippedTo(m) == r;
-    EXPECT_TRUE(covered) << r.x << ", " << r.y;
+  ExpectCoveredOnce(many, merged, "twenty small ones");
+}
+
+TEST(MergeRects, LargeBoxesThatOverlapALittleAreNotDrawnAsTheirUnion) {
+  // Things floating side by side: their boxes overlap at the edges, and the union of them all
+  // would be most of the screen.
+  std::vector<PixelRect> row;
+  for (int i = 0; i < 6; ++i) row.push_back({i * 290, (i % 2) * 260, 300, 400});
+  std::vector<PixelRect> crowd;
+  for (int i = 0; i < 12; ++i) crowd.push_back({(i % 4) * 600 + (i / 4) * 300, (i / 4) * 330, 480, 360});
+  const struct {
+    const char* name;
+    std::vector<PixelRect> rects;
+    std::size_t maxRects;
+    bool tight;  // few enough that nothing needs merging
+  } cases[] = {
+      {"two across a corner", {{0, 0, 100, 100}, {90, 90, 100, 100}}, 16, true},
+      {"a cross", {{0, 40, 200, 20}, {90, 0, 20, 100}}, 16, true},
+      {"a row of six", row, 16, true},
+      {"a crowd of twelve", crowd, 16, true},
+      {"a crowd of twelve, few rectangles", crowd, 6, false},
+  };
+  for (const auto& c : cases) {
+    const std::vector<PixelRect> merged = MergeRects(c.rects, c.maxRects);
+    EXPECT_LE(merged.size(), c.maxRects) << c.name;
+    ExpectCoveredOnce(c.rects, merged, c.name);
+    PixelRect all;
+    for (const PixelRect& r : c.rects) all = all.United(r);
+    // Well under their union: the gaps between them are not drawn.
+    if (c.tight) EXPECT_LT(AreaOf(merged), all.area() * 9 / 10) << c.name;
   }
-  for (std::size_t i = 0; i < merged.size(); ++i)
-    for (std::size_t j = i + 1; j < merged.size(); ++j) EXPECT_FALSE(merged[i].Intersects(merged[j]));
+  // Two barely overlapping: what is drawn is the pixels they cover, not their union's.
+  const std::vector<PixelRect> corner = MergeRects({{0, 0, 100, 100}, {90, 90, 100, 100}}, 16);
+  EXPECT_EQ(AreaOf(corner), 2 * 100 * 100 - 10 * 10);
 }
 
 }  // namespace

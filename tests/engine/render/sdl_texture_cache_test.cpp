@@ -355,5 +355,39 @@ TEST_F(FittedCacheTest, BudgetKeepsTheSteadyCopyOverSizesDrawnOnce) {
   SDL_UnlockTexture(sky);
 }
 
+TEST_F(FittedCacheTest, BudgetKeepsTwoSizesDrawnInTurnOverSizesDrawnOnce) {
+  // A picture whose size flips between two a pixel apart, frame by frame, beside one that grows
+  // every frame: the growing one's old sizes go first, not the two drawn in turn.
+  auto texture = SolidTexture(10, 10, kRed);
+  const int side = static_cast<int>(std::sqrt(SdlTextureCache::kFittedBudget / 4 / 3.5));
+  SDL_Texture* turns[2] = {};
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int k = 0; k < 2; ++k) turns[k] = Copy(*texture, {side + k, side});
+    cache.EndFrame();
+  }
+  // A mark only the copies made first carry.
+  for (SDL_Texture* turn : turns) {
+    ASSERT_NE(turn, nullptr);
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(turn, nullptr, &pixels, &pitch), 0);
+    *static_cast<std::uint32_t*>(pixels) = 0x12345678u;
+    SDL_UnlockTexture(turn);
+  }
+  for (int frame = 0; frame < 8; ++frame) {
+    Copy(*texture, {side, side + 10 + frame});
+    const int k = frame % 2;
+    SDL_Texture* turn = Copy(*texture, {side + k, side});
+    ASSERT_NE(turn, nullptr);
+    void* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(turn, nullptr, &pixels, &pitch), 0);
+    EXPECT_EQ(*static_cast<std::uint32_t*>(pixels), 0x12345678u) << "made again on frame " << frame;
+    SDL_UnlockTexture(turn);
+    cache.EndFrame();
+    EXPECT_LE(cache.fittedBytes(), SdlTextureCache::kFittedBudget);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
