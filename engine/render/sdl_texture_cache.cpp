@@ -412,8 +412,8 @@ void SdlTextureCache::EndFrame() {
     }
   }
   // Copies of one rectangle of texels sit side by side in the map. When this frame drew (or kept)
-  // one of them, the others it did not are a picture that grew, shrank or faded: each size or
-  // tint is drawn once, and the old ones would fill the budget.
+  // one of them, the others it did not are mostly a picture that grew, shrank or faded: each size
+  // or tint is drawn once, and the old ones would fill the budget.
   const auto texels = [](const FittedKey& key) {
     return std::make_tuple(std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key),
                            std::get<4>(key));
@@ -427,7 +427,10 @@ void SdlTextureCache::EndFrame() {
     for (auto it = group; it != end;) {
       const auto next = std::next(it);
       const std::uint64_t age = frame_ - it->second.lastUsed;
-      if (gone || age >= kKeepFittedFrames || (drawn && age > 0)) Drop(it);
+      // A look shown in several frames and skipped in this one alone is a picture drawn at two
+      // sizes in turn; it stays.
+      const bool inTurn = age == 1 && it->second.framesUsed >= 2;
+      if (gone || age >= kKeepFittedFrames || (drawn && age > 0 && !inTurn)) Drop(it);
       it = next;
     }
     group = end;

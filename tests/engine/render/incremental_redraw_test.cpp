@@ -356,7 +356,9 @@ void ExpectCoveredOnce(const std::vector<PixelRect>& inputs, const std::vector<P
   for (const PixelRect& r : merged) mark(drawn, r, true);
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     EXPECT_LE(drawn[i], 1) << name << ": a pixel drawn twice";
-    if (wanted[i]) EXPECT_EQ(drawn[i], 1) << name << ": a changed pixel left out";
+    if (wanted[i]) {
+      EXPECT_EQ(drawn[i], 1) << name << ": a changed pixel left out";
+    }
     if (drawn[i] > 1 || (wanted[i] && !drawn[i])) return;
   }
 }
@@ -406,7 +408,9 @@ TEST(MergeRects, LargeBoxesThatOverlapALittleAreNotDrawnAsTheirUnion) {
     PixelRect all;
     for (const PixelRect& r : c.rects) all = all.United(r);
     // Well under their union: the gaps between them are not drawn.
-    if (c.tight) EXPECT_LT(AreaOf(merged), all.area() * 9 / 10) << c.name;
+    if (c.tight) {
+      EXPECT_LT(AreaOf(merged), all.area() * 9 / 10) << c.name;
+    }
   }
   // Two barely overlapping: what is drawn is the pixels they cover, not their union's.
   const std::vector<PixelRect> corner = MergeRects({{0, 0, 100, 100}, {90, 90, 100, 100}}, 16);

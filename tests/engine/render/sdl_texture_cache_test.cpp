@@ -261,8 +261,12 @@ TEST_F(FittedCacheTest, AGrowingOrFadingPictureKeepsOnlyTheCopiesOfLooksStillSho
     EXPECT_EQ(cache.fittedCount(), 5u) << "frame " << frame;
   }
   EXPECT_EQ(cache.fittedBytes(), (24u * 20u + 44u * 40u + 60u * 60u + 50u * 50u + 30u * 30u) * 4u);
-  // The next frame draws only the whole at a new size: the copies of the whole it did not show
-  // go, the part's stays until it ages out.
+  // The next frames draw only the whole at a new size: the copies of the whole they did not show
+  // go (the one shown in every frame before a frame later, as if drawn in turn with the new one),
+  // the part's stays until it ages out.
+  Copy(*texture, {25, 20});
+  cache.EndFrame();
+  EXPECT_EQ(cache.fittedCount(), 3u);
   Copy(*texture, {25, 20});
   cache.EndFrame();
   EXPECT_EQ(cache.fittedCount(), 2u);
