@@ -19,7 +19,8 @@ bash tools/web/build_deps.sh "$web/deps"
 
 # The generated assets are the desktop tree's; a tree that reuses another's points there instead.
 [ -f "$desktop/CMakeCache.txt" ] || cmake -S . -B "$desktop" >/dev/null
-if cmake --build "$desktop" --target help | grep -q '\bgenerated_assets\b'; then
+# grep reads the whole list: quitting at the first match would cut make off with a broken pipe.
+if cmake --build "$desktop" --target help | grep '\bgenerated_assets\b' >/dev/null; then
   echo "web: generating voices, music, effects and pictures in $desktop"
   cmake --build "$desktop" --target generated_assets -j "$jobs"
 fi
